@@ -1,6 +1,6 @@
 #include "app/program.h"
-#include "toolkit/lifecycle.h"
-#include "toolkit/platform_sdl.h"
+#include "toolkit/runtime/lifecycle.h"
+#include "toolkit/platform/sdl/sdl_platform.h"
 
 int main()
 {
