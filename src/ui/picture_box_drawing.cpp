@@ -2,6 +2,8 @@
 
 #include "ui/background_fill.h"
 
+#include "toolkit/look/device_scale.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -25,9 +27,10 @@ toolkit::Rect fitted(toolkit::Size picture, toolkit::Size inner)
             static_cast<int>(height)};
 }
 
-// A picture scaled to the size it is drawn at, made once and kept with the
-// picture itself: every box of that size shows exactly the same pixels
-// wherever it lies, and a repaint only copies them.
+// A picture scaled to the device pixels it is drawn at, made once and kept
+// with the picture itself: every box of that size shows exactly the same
+// pixels wherever it lies, and a repaint only copies them. The filter
+// smooths: a picture without a rendition for the display scale is enlarged.
 struct ScaledCopy {
     toolkit::Size size;
     cairo_surface_t* surface = nullptr;
@@ -91,15 +94,21 @@ void draw_picture_box(cairo_t* cr, const toolkit::PictureBoxStyle& style, const 
     if (!frame || !frame->image)
         return;
 
+    // The placement is the design's, in picture pixels, whatever the detail
+    // of the frame; it is drawn at the device's resolution.
     cairo_surface_t* image = frame->image.get();
-    toolkit::Size size{cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+    toolkit::Size size{cairo_image_surface_get_width(image) / frame->scale,
+                       cairo_image_surface_get_height(image) / frame->scale};
     toolkit::Rect place = picture_placement(style.mode, size, inner);
     if (place.empty())
         return;
 
+    int scale = toolkit::device_scale(cr);
+    toolkit::Rect device = toolkit::scaled(place, scale);
     cairo_save(cr);
-    cairo_set_source_surface(cr, scaled_to(image, {place.width, place.height}), place.x, place.y);
-    cairo_rectangle(cr, place.x, place.y, place.width, place.height);
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    cairo_set_source_surface(cr, scaled_to(image, {device.width, device.height}), device.x, device.y);
+    cairo_rectangle(cr, device.x, device.y, device.width, device.height);
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -17,6 +17,8 @@ void repaint_windows()
         if (!window->shown || !window->needs_repaint())
             continue;
         std::vector<Rect> changed = window->repaint(rt.painter);
+        for (Rect& rect : changed)
+            rect = scaled(rect, window->scale());
         rt.platform->present(window->handle(), window->frame(), changed);
     }
 }

@@ -1,6 +1,7 @@
 // The toolkit's own message box: a second window over the program's window,
 // with its own modal loop. While it is open the program's windows take no
-// input but go on repainting and animating.
+// input but go on repainting and animating. Laid out in design pixels like a
+// window, it is composed at the display scale.
 
 #include "toolkit/runtime/runtime.h"
 
@@ -29,13 +30,15 @@ void paint(MessageBoxSession& box, Platform& platform)
     draw_message_box(cr, box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
     cairo_destroy(cr);
     cairo_surface_flush(box.frame);
-    Rect all{0, 0, box.layout.client.width, box.layout.client.height};
+    Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, runtime().scale);
     platform.present(box.handle, box.frame, {&all, 1});
     box.needs_paint = false;
 }
 
-void handle(MessageBoxSession& box, const PlatformEvent& event)
+void handle(MessageBoxSession& box, const PlatformEvent& device_event)
 {
+    PlatformEvent event = device_event;
+    event.position = unscaled(device_event.position, runtime().scale);
     switch (event.type) {
     case PlatformEvent::Type::key_pressed:
         if (event.key == Key::enter || event.key == Key::space || event.key == Key::escape)
@@ -90,22 +93,26 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     box.layout = layout_message_box(text, icon);
 
     // Centred over the program's window where it lies now, or on the screen
-    // when there is none.
+    // when there is none; in device pixels.
+    int scale = rt.scale;
+    Size client = scaled(box.layout.client, scale);
     Size screen = platform.screen_size();
     Rect over{0, 0, screen.width, screen.height};
     WindowHandle owner = 0;
     if (!rt.windows.empty()) {
         const Window& main = *rt.windows.front();
         owner = main.handle();
-        if (std::optional<Point> at = platform.client_position(owner))
-            over = {at->x, at->y, main.design().client_size.width, main.design().client_size.height};
+        if (std::optional<Point> at = platform.client_position(owner)) {
+            Size main_client = scaled(main.design().client_size, main.scale());
+            over = {at->x, at->y, main_client.width, main_client.height};
+        }
     }
-    Point position{over.x + (over.width - box.layout.client.width) / 2,
-                   over.y + (over.height - box.layout.client.height) / 2};
-    box.handle = platform.create_window({std::string(caption), box.layout.client, position, owner, false});
+    Point position{over.x + (over.width - client.width) / 2, over.y + (over.height - client.height) / 2};
+    box.handle = platform.create_window({std::string(caption), client, position, owner, false});
     if (!box.handle)
         return 1;
-    box.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.layout.client.width, box.layout.client.height);
+    box.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width, client.height);
+    cairo_surface_set_device_scale(box.frame, scale, scale);
     platform.message_box_opened(caption, text, style);
 
     MessageBoxSession* outer = std::exchange(rt.open_box, &box);

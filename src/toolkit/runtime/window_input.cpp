@@ -163,11 +163,13 @@ void key_released(Window& window, Key key)
 
 } // namespace
 
-void dispatch_window_event(const PlatformEvent& event)
+void dispatch_window_event(const PlatformEvent& device_event)
 {
-    Window* window = find_window_by_handle(event.window);
+    Window* window = find_window_by_handle(device_event.window);
     if (!window)
         return;
+    PlatformEvent event = device_event;
+    event.position = unscaled(device_event.position, window->scale());
     if (event.type == PlatformEvent::Type::exposed) {
         window->invalidate_all();
         return;

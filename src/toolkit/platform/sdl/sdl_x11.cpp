@@ -1,5 +1,7 @@
 #include "toolkit/platform/sdl/sdl_x11.h"
 
+#include "toolkit/platform/x_resources.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
@@ -19,6 +21,9 @@ struct Xlib {
     decltype(&XChangeProperty) change_property = nullptr;
     decltype(&XDeleteProperty) delete_property = nullptr;
     decltype(&XFlush) flush = nullptr;
+    decltype(&XOpenDisplay) open_display = nullptr;
+    decltype(&XResourceManagerString) resource_manager_string = nullptr;
+    decltype(&XCloseDisplay) close_display = nullptr;
 
     static const Xlib* loaded()
     {
@@ -34,9 +39,13 @@ struct Xlib {
             find(functions.change_property, "XChangeProperty");
             find(functions.delete_property, "XDeleteProperty");
             find(functions.flush, "XFlush");
+            find(functions.open_display, "XOpenDisplay");
+            find(functions.resource_manager_string, "XResourceManagerString");
+            find(functions.close_display, "XCloseDisplay");
             return functions;
         }();
-        bool complete = xlib.intern_atom && xlib.change_property && xlib.delete_property && xlib.flush;
+        bool complete = xlib.intern_atom && xlib.change_property && xlib.delete_property && xlib.flush &&
+                        xlib.open_display && xlib.resource_manager_string && xlib.close_display;
         return complete ? &xlib : nullptr;
     }
 };
@@ -122,6 +131,22 @@ void set_window_manager_hints(SDL_Window* window, const WindowOptions& options, 
     // garbles a Chinese title; labelled UTF-8 it is read right (xdotool too).
     replace(XA_WM_NAME, atom("UTF8_STRING"), 8, options.title.data(), options.title.size());
     xlib->flush(display);
+}
+
+std::optional<std::string> x_resource(std::string_view name)
+{
+    const Xlib* xlib = Xlib::loaded();
+    if (!xlib)
+        return std::nullopt;
+    // SDL keeps its own connection to itself; this one lives just long enough
+    // to read the resources the server holds for the screen.
+    Display* display = xlib->open_display(nullptr);
+    if (!display)
+        return std::nullopt;
+    const char* resources = xlib->resource_manager_string(display);
+    std::optional<std::string> value = resources ? x_resource_value(resources, name) : std::nullopt;
+    xlib->close_display(display);
+    return value;
 }
 
 } // namespace toolkit
