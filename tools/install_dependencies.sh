@@ -11,7 +11,7 @@ packages=(
   fonts-wqy-zenhei fonts-arphic-ukai fonts-dejavu-core xdg-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick)
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick)
 fi
 
 missing=()

@@ -25,6 +25,7 @@ expect_window() {
   e2e_ok "$2: client area $size at ($x, $y)"
 }
 
+command -v xrdb >/dev/null || e2e_fail "xrdb is needed (Debian package x11-xserver-utils)"
 e2e_start_xvfb 3840x2160
 echo "Xft.dpi: 192" | xrdb -merge
 [[ $(xrdb -query | sed -n 's/^Xft\.dpi:[[:space:]]*//p') == 192 ]] || e2e_fail "xrdb did not take Xft.dpi"
