@@ -305,6 +305,22 @@ TEST_F(ControlDrawingTest, UnscaledPictureIsCopiedPixelForPixel)
     EXPECT_TRUE(canvas.same_pixels(expected));
 }
 
+// Cairo images are at most 32767 pixels a side: no scaled copy of that width
+// can be kept, and the picture is scaled on the way instead.
+TEST_F(ControlDrawingTest, PictureWiderThanAnyImageIsStillDrawnStretched)
+{
+    toolkit::PictureFrame frame = make_frame(4, 2, kRed);
+    toolkit::PictureBoxStyle style;
+    Canvas canvas(40, 2);
+    painter.paint_picture_box(canvas.cr(), style, &frame, {40000, 2});
+    EXPECT_EQ(canvas.count(kRed, 0), 40 * 2);
+
+    // The failed copy left the context fit to draw on.
+    cairo_set_source_rgb(canvas.cr(), 0, 1, 0);
+    cairo_paint(canvas.cr());
+    EXPECT_EQ(canvas.count(kGreen, 0), 40 * 2);
+}
+
 TEST_F(ControlDrawingTest, BoxWithoutPictureShowsItsBackground)
 {
     toolkit::PictureBoxStyle style;

@@ -147,6 +147,21 @@ TEST(StartUp, UnreadableDesignsAndUnknownWindowsAreFatal)
         ::testing::ExitedWithCode(255), "载入启动窗口失败");
 }
 
+// Cairo images are at most 32767 pixels a side.
+TEST(StartUp, AWindowTooLargeForAnyImageCannotBeLoaded)
+{
+    static toolkit::WindowDesign huge = window({label(1, {0, 0, 5, 5})});
+    huge.client_size = {40000, 100};
+    huge.outer_size = {40006, 127};
+    EXPECT_EXIT(
+        {
+            toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
+            toolkit::start_toolkit({{&huge}, {}, nullptr});
+            toolkit::load_start_window(kWindowId);
+        },
+        ::testing::ExitedWithCode(255), "^运行时出错!\n\n错误信息：载入启动窗口失败\n$");
+}
+
 class LoadOrder : public ToolkitTest {};
 
 std::vector<std::string>* g_log_at_created = nullptr;

@@ -161,6 +161,28 @@ TEST_F(MessageBox, IsDismissedByOkEnterSpaceEscapeAndItsCloseButton)
     EXPECT_EQ(headless->message_boxes()[0].text, "text");
 }
 
+// Cairo images are at most 32767 pixels high; 3000 lines of text need more.
+TEST_F(MessageBox, ATextTooTallForAnyImageIsNotShownAndStandardErrorSaysSo)
+{
+    static const toolkit::WindowDesign design = window({});
+    start({&design});
+    toolkit::load_start_window(kWindowId);
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "一\r\n";
+    headless->press_key(Key::escape); // would close the main window if no box took it
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(toolkit::message_box(text, 0, "caption"), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "the message box \"caption\" cannot be drawn and is not shown\n");
+    EXPECT_TRUE(headless->message_boxes().empty());
+    EXPECT_THAT(headless->log(), ::testing::ElementsAre("open", "create 1 test window", "show 1"));
+
+    toolkit::message_box("text", 0, "caption"); // a box that can be drawn still shows
+    EXPECT_EQ(headless->message_boxes().size(), 1u);
+    EXPECT_FALSE(headless->window(1).destroyed);
+}
+
 TEST_F(MessageBox, AQuitRequestDismissesTheBoxAndThenClosesTheWindows)
 {
     static const toolkit::WindowDesign design = window({});

@@ -1,13 +1,12 @@
 #include "toolkit/look/system_look.h"
 
+#include "toolkit/base/invariant.h"
 #include "toolkit/look/cairo_color.h"
-
 #include "toolkit/look/fonts.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,7 +263,7 @@ int border_width(Border border)
     case Border::raised_frame:
         return 2;
     }
-    std::abort(); // not a Border
+    VERIFY_NOT_REACHED("a border style that does not exist");
 }
 
 void draw_border(cairo_t* cr, const Rect& rect, Border border)

@@ -81,7 +81,7 @@ public:
     // moved it); nothing when the platform cannot tell.
     virtual std::optional<Point> client_position(WindowHandle /*window*/) { return std::nullopt; }
 
-    // Windows are created hidden and not resizable.
+    // Windows are created hidden and not resizable; 0 when one cannot be made.
     virtual WindowHandle create_window(const WindowOptions& options) = 0;
     virtual void show_window(WindowHandle window, bool activate) = 0;
     virtual void destroy_window(WindowHandle window) = 0;

@@ -81,7 +81,7 @@ void start_toolkit(const ProgramResources& resources)
     rt.gui_thread = std::this_thread::get_id();
     move_to_program_folder();
     register_face_aliases();
-    verify(rt.platform != nullptr, "start_toolkit needs an installed platform");
+    VERIFY(rt.platform != nullptr, "start_toolkit needs an installed platform");
     std::string reason;
     if (!rt.platform->open(resources.pictures, reason))
         fatal_error("无法打开图形显示：" + reason);

@@ -2,8 +2,6 @@
 
 #include "toolkit/base/invariant.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace toolkit {
@@ -18,7 +16,7 @@ void install_platform(std::unique_ptr<Platform> platform) { runtime().platform =
 
 Platform& platform()
 {
-    verify(runtime().platform != nullptr, "no platform is installed");
+    VERIFY(runtime().platform != nullptr, "no platform is installed");
     return *runtime().platform;
 }
 
@@ -26,10 +24,7 @@ void set_control_painter(ControlPainter* painter) { runtime().painter = painter;
 
 void require_gui_thread()
 {
-    if (std::this_thread::get_id() != runtime().gui_thread) {
-        std::fputs("toolkit: an operation was called off the GUI thread\n", stderr);
-        std::abort();
-    }
+    VERIFY(std::this_thread::get_id() == runtime().gui_thread, "an operation was called off the GUI thread");
 }
 
 Window* find_window(std::int32_t window_id)

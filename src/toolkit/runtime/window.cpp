@@ -23,7 +23,7 @@ Window::Window(const WindowDesign& design, WindowHandle handle)
     for (const ControlDesign& control : design.controls)
         m_controls.emplace_back(control);
     m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, design.client_size.width, design.client_size.height);
-    verify(cairo_surface_status(m_frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
+    VERIFY(cairo_surface_status(m_frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
     m_dirty = cairo_region_create();
 }
 
