@@ -1,7 +1,7 @@
 // Labels, picture boxes and the hyperlink box painted onto small image
 // surfaces and read back pixel by pixel.
 
-#include "pixel_checks.h"
+#include "tests/pixel_checks.h"
 #include "toolkit/look/fonts.h"
 #include "ui/painter.h"
 #include "ui/picture_box_drawing.h"

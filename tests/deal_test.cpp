@@ -1,10 +1,9 @@
 #include "symbols/pictures.h"
 #include "symbols/symbol_list.h"
+#include "toolkit/base/random.h"
+#include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/runtime/operations.h"
-#include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/base/random.h"
-#include "toolkit/runtime/runtime.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/deal.h"
@@ -139,7 +138,7 @@ protected:
 
     static bool visible(std::int32_t control_id)
     {
-        return toolkit::find_window(kMainWindowId)->find(control_id)->visible;
+        return toolkit::window_for_testing(kMainWindowId)->find(control_id)->visible;
     }
 
     WindowDesign m_design;

@@ -1,10 +1,10 @@
 // The three ends of the process, the clean-up and the order of start-up.
 
-#include "toolkit_fixture.h"
+#include "tests/toolkit_fixture.h"
 
 #include "toolkit/runtime/fatal_error.h"
 #include "toolkit/runtime/operations.h"
-#include "toolkit/runtime/runtime.h"
+#include "toolkit/testing/testing.h"
 
 #include <gmock/gmock.h>
 
@@ -16,7 +16,7 @@ namespace {
 // Says on standard error that it ran and whether the window still existed.
 void report_cleanup()
 {
-    std::fprintf(stderr, "clean-up ran, window %s\n", toolkit::find_window(kWindowId) ? "present" : "gone");
+    std::fprintf(stderr, "clean-up ran, window %s\n", toolkit::window_for_testing(kWindowId) ? "present" : "gone");
 }
 
 void other_cleanup() { std::fputs("replaced clean-up ran\n", stderr); }
@@ -187,6 +187,21 @@ TEST_F(LoadOrder, CreatedEventComesBeforeTheWindowIsFirstShownWithControlsInPlac
     // frame: 3 pixels of border on each side and a 22-pixel title bar.
     EXPECT_EQ(g_platform->window(1).client_position.x, (1024 - 206) / 2 + 3);
     EXPECT_EQ(g_platform->window(1).client_position.y, (768 - 155) / 2 + 25);
+}
+
+TEST_F(LoadOrder, EveryWindowCarriesTheProgramsWindowClass)
+{
+    static const toolkit::WindowDesign design = window({});
+    auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+    toolkit::HeadlessPlatform& headless = *platform;
+    toolkit::install_platform(std::move(platform));
+    toolkit::start_toolkit({{&design}, {}, nullptr, {"someprogram", "SomeProgram"}});
+    toolkit::load_start_window(kWindowId);
+    toolkit::message_box("text", 0, "caption");
+
+    const toolkit::WindowClass expected{"someprogram", "SomeProgram"};
+    EXPECT_EQ(headless.window(1).window_class, expected) << "the main window";
+    EXPECT_EQ(headless.window(2).window_class, expected) << "the message box";
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "app/globals.h"
+#include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/array_block.h"
 #include "toolkit/runtime/lifecycle.h"
-#include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/runtime/runtime.h"
 #include "toolkit/testing/testing.h"
 #include "trick/author.h"
 #include "trick/controls.h"
@@ -227,7 +226,7 @@ TEST(LoadedMainWindow, HoldsTheDesignedControlsInOrder)
     app::init_globals();
     toolkit::register_cleanup(app::free_globals);
     toolkit::load_start_window(trick::kMainWindowId);
-    const toolkit::Window* window = toolkit::find_window(trick::kMainWindowId);
+    const toolkit::Window* window = toolkit::window_for_testing(trick::kMainWindowId);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->controls().size(), 208u);
     for (const Row& row : kRows) {
@@ -546,6 +545,8 @@ TEST(ProgramResources, HoldTheMainWindowTheIconsTheHandCursorAndThePainter)
 
     ASSERT_NE(resources.painter, nullptr);
     EXPECT_EQ(ui::program_resources().painter, resources.painter) << "one painter for the process";
+    EXPECT_EQ(resources.window_class.instance, "xinglan");
+    EXPECT_EQ(resources.window_class.class_name, "Xinglan");
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // of the toolkit apart from the program.
 
 #include "toolkit/base/design.h"
-#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/platform/headless/headless_platform.h"
+#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/testing/testing.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Which control a press reaches, the push button's click and focus, the
 // keyboard, and the message box's ways of being dismissed.
 
-#include "toolkit_fixture.h"
+#include "tests/toolkit_fixture.h"
 
-#include "toolkit/runtime/operations.h"
 #include "toolkit/look/system_look.h"
+#include "toolkit/runtime/operations.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Tag lookup, the picture-box reference, pictures copied in and out, array
 // blocks and the command line.
 
-#include "toolkit_fixture.h"
+#include "tests/toolkit_fixture.h"
 
 #include "toolkit/runtime/array_block.h"
 #include "toolkit/runtime/command_line.h"

@@ -2,14 +2,14 @@
 // window's presented frame: the first sight, the revealed answer, the ball's
 // animation, the banner, the hyperlink box's colours and the cursor.
 
-#include "pixel_checks.h"
-#include "toolkit_fixture.h"
+#include "tests/pixel_checks.h"
+#include "tests/toolkit_fixture.h"
 
 #include "app/globals.h"
-#include "toolkit/runtime/lifecycle.h"
-#include "toolkit/runtime/operations.h"
 #include "toolkit/pictures/picture.h"
 #include "toolkit/platform/headless/headless_platform.h"
+#include "toolkit/runtime/lifecycle.h"
+#include "toolkit/runtime/operations.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/grid.h"

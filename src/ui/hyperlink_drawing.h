@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/runtime/control_painter.h"
 #include "toolkit/base/design.h"
 #include "toolkit/base/geometry.h"
+#include "toolkit/runtime/control_painter.h"
 #include "ui/text_layout_cache.h"
 
 #include <cairo.h>

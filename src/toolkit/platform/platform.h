@@ -43,8 +43,17 @@ struct PlatformEvent {
     Key key = Key::other;
 };
 
+// The names the desktop groups a program's windows by (X11's WM_CLASS: the
+// instance and the class name). Empty names leave the platform's own.
+struct WindowClass {
+    std::string instance;
+    std::string class_name;
+    friend bool operator==(const WindowClass&, const WindowClass&) = default;
+};
+
 struct WindowOptions {
     std::string title;
+    WindowClass window_class;
     Size client_size;
     Point client_position;
     WindowHandle modal_for = 0; // a message box names the window it blocks

@@ -1,10 +1,8 @@
-// The toolkit's own message box: a second window over the program's window,
-// with its own modal loop. While it is open the program's windows take no
-// input but go on repainting and animating.
+#include "toolkit/runtime/message_box.h"
 
+#include "toolkit/runtime/animation.h"
+#include "toolkit/runtime/event_loop.h"
 #include "toolkit/runtime/runtime.h"
-
-#include "toolkit/look/system_look.h"
 
 #include <cstdio>
 #include <utility>
@@ -113,7 +111,12 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     }
     Point position{over.x + (over.width - box.layout.client.width) / 2,
                    over.y + (over.height - box.layout.client.height) / 2};
-    box.handle = platform.create_window({std::string(caption), box.layout.client, position, owner, false});
+    box.handle = platform.create_window({.title = std::string(caption),
+                                         .window_class = rt.window_class,
+                                         .client_size = box.layout.client,
+                                         .client_position = position,
+                                         .modal_for = owner,
+                                         .show_in_taskbar = false});
     if (!box.handle) {
         cairo_surface_destroy(box.frame);
         return 1;

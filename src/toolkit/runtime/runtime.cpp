@@ -2,8 +2,6 @@
 
 #include "toolkit/base/invariant.h"
 
-#include <utility>
-
 namespace toolkit {
 
 Runtime& runtime()
@@ -11,16 +9,6 @@ Runtime& runtime()
     static Runtime state;
     return state;
 }
-
-void install_platform(std::unique_ptr<Platform> platform) { runtime().platform = std::move(platform); }
-
-Platform& platform()
-{
-    VERIFY(runtime().platform != nullptr, "no platform is installed");
-    return *runtime().platform;
-}
-
-void set_control_painter(ControlPainter* painter) { runtime().painter = painter; }
 
 void require_gui_thread()
 {
@@ -43,6 +31,27 @@ Window* find_window_by_handle(WindowHandle handle)
             return window.get();
     }
     return nullptr;
+}
+
+void destroy_window(Window& window)
+{
+    Runtime& rt = runtime();
+    WindowHandle handle = window.handle();
+    std::erase_if(rt.windows, [&](const auto& w) { return w.get() == &window; });
+    if (rt.platform_open)
+        rt.platform->destroy_window(handle);
+}
+
+void shut_down_toolkit()
+{
+    Runtime& rt = runtime();
+    if (rt.platform_open) {
+        for (auto& window : rt.windows)
+            rt.platform->destroy_window(window->handle());
+        rt.platform->close();
+        rt.platform_open = false;
+    }
+    rt.windows.clear();
 }
 
 } // namespace toolkit

@@ -65,6 +65,7 @@ WindowHandle HeadlessPlatform::create_window(const WindowOptions& options)
     WindowHandle handle = m_next_handle++;
     WindowRecord record;
     record.title = options.title;
+    record.window_class = options.window_class;
     record.client_size = options.client_size;
     record.client_position = options.client_position;
     record.modal_for = options.modal_for;

@@ -26,6 +26,7 @@ public:
 
     struct WindowRecord {
         std::string title;
+        WindowClass window_class;
         Size client_size;
         Point client_position;
         WindowHandle modal_for = 0;

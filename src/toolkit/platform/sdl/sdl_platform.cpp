@@ -7,9 +7,9 @@
 #include "toolkit/platform/sdl/sdl_platform.h"
 
 #include "toolkit/base/invariant.h"
+#include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/sdl/sdl_pictures.h"
 #include "toolkit/platform/sdl/sdl_x11.h"
-#include "toolkit/platform/process_launch.h"
 
 #include <SDL.h>
 
