@@ -25,7 +25,7 @@ void call_off_the_gui_thread()
 {
     static const toolkit::WindowDesign design = toolkit_test::window({toolkit_test::label(1, {0, 0, 5, 5})});
     toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
-    toolkit::start_toolkit({{&design}, {}, nullptr});
+    toolkit::start_toolkit(toolkit_test::designs_only({&design}));
     toolkit::load_start_window(toolkit_test::kWindowId);
     std::thread([] { toolkit::set_visible(toolkit::control(toolkit_test::kWindowId, 1), false); }).join();
 }

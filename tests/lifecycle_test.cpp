@@ -47,7 +47,7 @@ const toolkit::WindowDesign& plain_window()
     script(*platform);
     toolkit::install_platform(std::move(platform));
     toolkit::run_program([] {
-        toolkit::start_toolkit({{&plain_window()}, {}, nullptr});
+        toolkit::start_toolkit(designs_only({&plain_window()}));
         toolkit::register_cleanup(report_cleanup);
         toolkit::load_start_window(kWindowId);
         if (s_after_load)
@@ -107,7 +107,7 @@ TEST(FatalError, ShowsTheErrorBoxAfterWritingTheText)
 {
     auto fail = [] {
         toolkit::install_platform(std::make_unique<TellingPlatform>());
-        toolkit::start_toolkit({{&plain_window()}, {}, nullptr});
+        toolkit::start_toolkit(designs_only({&plain_window()}));
         toolkit::register_cleanup(report_cleanup);
         toolkit::fatal_error("未找到指定标记的组件");
     };
@@ -120,7 +120,7 @@ TEST(StartUp, WithoutADisplayStandardErrorSaysWhyAndTheStatusIs255)
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         platform->set_open_fails("cannot open the display");
         toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit({{&plain_window()}, {}, nullptr});
+        toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(start(), ::testing::ExitedWithCode(255), "无法打开图形显示：cannot open the display");
 }
@@ -134,14 +134,14 @@ TEST(StartUp, UnreadableDesignsAndUnknownWindowsAreFatal)
         EXPECT_EXIT(
             {
                 toolkit::install_platform(std::make_unique<TellingPlatform>());
-                toolkit::start_toolkit({{design}, {}, nullptr});
+                toolkit::start_toolkit(designs_only({design}));
             },
             ::testing::ExitedWithCode(255), "载入窗口模板数据段出错!\n\\[box 错误 style 16\\]\n$");
     }
     EXPECT_EXIT(
         {
             toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
-            toolkit::start_toolkit({{&plain_window()}, {}, nullptr});
+            toolkit::start_toolkit(designs_only({&plain_window()}));
             toolkit::load_start_window(kWindowId + 1);
         },
         ::testing::ExitedWithCode(255), "载入启动窗口失败");
@@ -156,7 +156,7 @@ TEST(StartUp, AWindowTooLargeForAnyImageCannotBeLoaded)
     EXPECT_EXIT(
         {
             toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
-            toolkit::start_toolkit({{&huge}, {}, nullptr});
+            toolkit::start_toolkit(designs_only({&huge}));
             toolkit::load_start_window(kWindowId);
         },
         ::testing::ExitedWithCode(255), "^运行时出错!\n\n错误信息：载入启动窗口失败\n$");

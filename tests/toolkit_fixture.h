@@ -65,6 +65,14 @@ inline toolkit::WindowDesign window(std::vector<toolkit::ControlDesign> controls
     return design;
 }
 
+// Resources holding only designs: no pictures, painter or window class.
+inline toolkit::ProgramResources designs_only(std::vector<const toolkit::WindowDesign*> designs)
+{
+    toolkit::ProgramResources resources;
+    resources.designs = std::move(designs);
+    return resources;
+}
+
 // Starts the toolkit on a fresh headless platform with the given designs.
 class ToolkitTest : public ::testing::Test {
 protected:
@@ -73,7 +81,7 @@ protected:
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
         toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit({std::move(designs), {}, nullptr});
+        toolkit::start_toolkit(designs_only(std::move(designs)));
         return *headless;
     }
     void TearDown() override { toolkit::reset_for_testing(); }

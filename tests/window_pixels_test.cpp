@@ -2,6 +2,7 @@
 // window's presented frame: the first sight, the revealed answer, the ball's
 // animation, the banner, the hyperlink box's colours and the cursor.
 
+#include "tests/canvas.h"
 #include "tests/pixel_checks.h"
 #include "tests/toolkit_fixture.h"
 
@@ -92,11 +93,7 @@ std::optional<toolkit::Picture> picture_of(const toolkit::ControlRef& box)
 
 Color frame_pixel(const toolkit::Picture& picture, int x, int y)
 {
-    cairo_surface_t* image = picture.frames.front().image.get();
-    cairo_surface_flush(image);
-    std::uint32_t rgb;
-    std::memcpy(&rgb, cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + 4 * x, 4);
-    return {std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb)};
+    return pixel_checks::surface_pixel(picture.frames.front().image.get(), x, y);
 }
 
 // Gradient row y of an h-row area by the integer rule, channel by channel.

@@ -32,6 +32,7 @@ struct Font {
     int pixel_height = 0;
     bool bold = false;
     bool italic = false;
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 // One colour fills the area; two or more are the stops of a vertical gradient.
