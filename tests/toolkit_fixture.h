@@ -52,6 +52,20 @@ inline toolkit::ControlDesign button(std::int32_t id, toolkit::Rect rect)
     return control;
 }
 
+inline toolkit::ControlDesign hyperlink(std::int32_t id, toolkit::Rect rect, std::string web_address)
+{
+    toolkit::ControlDesign control;
+    control.form_name = "超级链接框" + std::to_string(id);
+    control.kind = toolkit::ControlKind::hyperlink_box;
+    control.id = id;
+    control.rect = rect;
+    toolkit::HyperlinkStyle style;
+    style.caption = "link";
+    style.web_address = std::move(web_address);
+    control.style = std::move(style);
+    return control;
+}
+
 inline toolkit::WindowDesign window(std::vector<toolkit::ControlDesign> controls)
 {
     toolkit::WindowDesign design;

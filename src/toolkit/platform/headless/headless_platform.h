@@ -45,6 +45,8 @@ public:
     void press_key(Key key, WindowHandle window = 0);
     void move_mouse(Point point, WindowHandle window = 0);
     void wait(int ms); // lets the fake clock run on
+    // Time passes outside any wait, as while a handler keeps the GUI thread busy.
+    void advance_clock(int ms) { m_now += static_cast<std::uint64_t>(ms); }
     bool script_empty() const { return m_script.empty(); }
 
     // Settings.
