@@ -1,10 +1,14 @@
 #pragma once
 
-// The one seam between the toolkit and the system that shows its windows.
-// Two implementations: SdlPlatform (a real window) and HeadlessPlatform
-// (composes the same pixels in memory for tests, with injected input, a fake
-// clock and records of launches and message boxes). Window coordinates are
-// client-area pixels.
+// The platform layer: the one seam between the toolkit and the system that
+// shows its windows, and the launching of other programs. It links base; its
+// two implementations each have a folder and a library of their own: sdl/
+// (real windows) and headless/ (the same pixels composed in memory for tests,
+// with injected input, a fake clock and records of launches and message
+// boxes).
+//
+// This header is the platform interface. Window coordinates are client-area
+// pixels.
 
 #include "toolkit/base/byte_string.h"
 #include "toolkit/base/design.h"

@@ -1,10 +1,11 @@
 #pragma once
 
-// A platform without a display, for tests and snapshots: it keeps a copy of
-// every window's presented pixels, takes its input from a script of events
-// and waits, runs on a fake clock, and records windows, launches and message
-// boxes. When the script runs out it answers end_of_input, which dismisses an
-// open message box and otherwise closes the program's windows.
+// The headless platform, linking the platform layer only: a platform without
+// a display, for tests and snapshots. It keeps a copy of every window's
+// presented pixels, takes its input from a script of events and waits, runs
+// on a fake clock, and records windows, launches and message boxes. When the
+// script runs out it answers end_of_input, which dismisses an open message
+// box and otherwise closes the program's windows.
 
 #include "toolkit/platform/platform.h"
 
