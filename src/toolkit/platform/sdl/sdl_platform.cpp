@@ -2,7 +2,7 @@
 // each one into a cairo image and we copy the rectangles that changed into
 // the window's surface. SDL's framebuffer acceleration is switched off before
 // the first window, so SDL never loads an OpenGL stack nor recreates the X
-// window (which would drop the X properties set on it, platform_sdl_x11.h).
+// window (which would drop the X properties set on it, sdl_x11.h).
 
 #include "toolkit/platform/sdl/sdl_platform.h"
 
