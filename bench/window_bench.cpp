@@ -3,9 +3,8 @@
 // display scales 1, 2 and 3.
 
 #include "app/globals.h"
-#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/runtime/runtime.h"
+#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/deal.h"
@@ -38,7 +37,7 @@ toolkit::Window& loaded_main_window(int scale)
 {
     if (g_loaded_scale != scale)
         load_main_window(scale);
-    return *toolkit::find_window(trick::kMainWindowId);
+    return *toolkit::window_for_testing(trick::kMainWindowId);
 }
 
 void BM_LoadWindow(benchmark::State& state)
@@ -54,7 +53,7 @@ void BM_FullRepaint(benchmark::State& state)
     toolkit::Window& window = loaded_main_window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         window.invalidate_all();
-        toolkit::repaint_windows();
+        toolkit::repaint_for_testing();
     }
 }
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
@@ -84,7 +83,7 @@ void BM_DealAndRepaint(benchmark::State& state)
     loaded_main_window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         trick::deal_symbols();
-        toolkit::repaint_windows();
+        toolkit::repaint_for_testing();
     }
 }
 BENCHMARK(BM_DealAndRepaint)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);

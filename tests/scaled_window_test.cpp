@@ -250,7 +250,7 @@ TEST_F(ScaledWindow, EverythingButTextAndPicturesIsTheDesignDoubled)
         ASSERT_EQ(two.size, (Size{2 * one.size.width, 2 * one.size.height}));
 
         std::vector<Rect> drawn_inside;
-        for (const toolkit::Control& control : toolkit::find_window(trick::kMainWindowId)->controls()) {
+        for (const toolkit::Control& control : toolkit::window_for_testing(trick::kMainWindowId)->controls()) {
             if (!control.visible)
                 continue;
             int edge = 2; // the push button's caption lies within its two-pixel edge
@@ -528,7 +528,9 @@ protected:
         headless = platform.get();
         toolkit::install_platform(std::move(platform));
         toolkit::request_display_scale({2, {}});
-        toolkit::ProgramResources resources{{&design}, {}, &painter};
+        toolkit::ProgramResources resources;
+        resources.designs = {&design};
+        resources.painter = &painter;
         if (renditions_known)
             resources.renditions.assign(symbols::built_in_symbol_renditions().begin(),
                                         symbols::built_in_symbol_renditions().end());

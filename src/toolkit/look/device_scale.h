@@ -17,7 +17,7 @@ inline int device_scale(cairo_t* cr)
 {
     double x_scale = 1, y_scale = 1;
     cairo_surface_get_device_scale(cairo_get_target(cr), &x_scale, &y_scale);
-    verify(x_scale == y_scale && x_scale >= 1 && x_scale == std::floor(x_scale),
+    VERIFY(x_scale == y_scale && x_scale >= 1 && x_scale == std::floor(x_scale),
            "a surface's device scale is a whole number, the same both ways");
     return static_cast<int>(x_scale);
 }

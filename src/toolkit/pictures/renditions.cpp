@@ -23,13 +23,13 @@ const PictureRenditions* built_in(std::span<const std::uint8_t> bytes, std::span
 std::optional<Picture> decode_for_display(std::span<const std::uint8_t> bytes, int scale,
                                           std::span<const PictureRenditions> renditions)
 {
-    verify(scale >= 1 && scale <= kMaxDisplayScale, "a display scale is 1, 2 or 3");
+    VERIFY(scale >= 1 && scale <= kMaxDisplayScale, "a display scale is 1, 2 or 3");
     const PictureRenditions* found = scale > 1 ? built_in(bytes, renditions) : nullptr;
     if (!found || !found->larger[scale - 2])
         return decode_picture(bytes);
 
     std::optional<Picture> picture = decode_picture(byte_string_contents(found->larger[scale - 2]));
-    verify(picture && picture->width % scale == 0 && picture->height % scale == 0,
+    VERIFY(picture && picture->width % scale == 0 && picture->height % scale == 0,
            "a picture's rendition is not a picture of whole design pixels at its scale");
     picture->width /= scale;
     picture->height /= scale;

@@ -1,8 +1,14 @@
 #pragma once
 
-// The life of the process: the toolkit's start-up, the registered clean-up,
-// the start window, the message loop and the three ends (the loop returning,
-// end_process and fatal_error).
+// The runtime layer: windows and their controls built from designs, input,
+// repaint and animation, message boxes, the operations the program calls,
+// array blocks, fatal errors and the life of the process. It draws through
+// look/, decodes through pictures/ and reaches the system only through the
+// platform interface, whose implementation the program installs.
+//
+// This header is the life of the process: the toolkit's start-up, the
+// registered clean-up, the start window, the message loop and the three ends
+// (the loop returning, end_process and fatal_error).
 
 #include "toolkit/base/design.h"
 #include "toolkit/base/display_scale.h"
@@ -21,6 +27,7 @@ struct ProgramResources {
     std::vector<const WindowDesign*> designs;
     PlatformPictures pictures;
     ControlPainter* painter = nullptr; // the program's drawing of its controls
+    WindowClass window_class;          // given to every window of the program
     // The program's pictures that come in larger sizes for high-density screens.
     std::vector<PictureRenditions> renditions{};
 };
@@ -29,6 +36,11 @@ struct ProgramResources {
 // tests a headless one.
 void install_platform(std::unique_ptr<Platform> platform);
 Platform& platform();
+
+// The program's drawing of its controls, when it is not given with the
+// resources. The painter lives as long as the process; the toolkit does not
+// own it.
+void set_control_painter(ControlPainter* painter);
 
 // What the display scale is asked for by, for the next start_toolkit: main()
 // passes the command line's option and the environment's settings. Without

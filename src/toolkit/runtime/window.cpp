@@ -1,10 +1,9 @@
 #include "toolkit/runtime/window.h"
 
-#include "toolkit/look/cairo_color.h"
-#include "toolkit/runtime/control_painter.h"
 #include "toolkit/base/invariant.h"
+#include "toolkit/look/cairo_color.h"
 #include "toolkit/look/system_look.h"
-
+#include "toolkit/runtime/control_painter.h"
 
 namespace toolkit {
 
@@ -20,13 +19,13 @@ Window::Window(const WindowDesign& design, WindowHandle handle, int scale)
     , m_handle(handle)
     , m_scale(scale)
 {
-    verify(scale >= 1, "a window's display scale is at least 1");
+    VERIFY(scale >= 1, "a window's display scale is at least 1");
     m_controls.reserve(design.controls.size());
     for (const ControlDesign& control : design.controls)
         m_controls.emplace_back(control);
     Size device = scaled(design.client_size, scale);
     m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
-    verify(cairo_surface_status(m_frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
+    VERIFY(cairo_surface_status(m_frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
     cairo_surface_set_device_scale(m_frame, scale, scale);
     m_dirty = cairo_region_create();
 }
@@ -146,7 +145,7 @@ void Window::paint_control(cairo_t* cr, const Control& control, ControlPainter* 
                     painter->paint_hyperlink(cr, style, {control.hovered, control.visited}, inner);
                 });
             } else {
-                draw_push_button(cr, rect, style.caption, {control.pressed, focused == &control});
+                draw_push_button(cr, rect, style.caption, {control.pressed, m_input.focused() == &control});
             }
         },
         control.design.style);
