@@ -330,6 +330,26 @@ TEST_F(ScaledWindow, TheBallIsFittedAtTwiceItsPlaceFromItsRendition)
     EXPECT_LT(distance_to(enlarged, picture, small_frame), distance_to(enlarged, picture, large_frame));
 }
 
+TEST_F(ScaledWindow, TheBallAnimatesPresentingOnlyItsDoubledRectangle)
+{
+    start(2);
+    run();
+    const Shot first = snapshot(*headless, kMain);
+    headless->wait(500);
+    run();
+    EXPECT_THAT(headless->last_presented(), ::testing::ElementsAre(scaled(kBallRect, 2)));
+    const Shot second = snapshot(*headless, kMain);
+    const Rect ball = scaled(kBallRect, 2);
+    int changed = 0;
+    for (int y = 0; y < second.size.height; ++y)
+        for (int x = 0; x < second.size.width; ++x)
+            if (second.at(x, y) != first.at(x, y)) {
+                ++changed;
+                ASSERT_TRUE(ball.contains({x, y})) << x << "," << y << " changed outside the ball";
+            }
+    EXPECT_GT(changed, 1000) << "the second frame shows";
+}
+
 TEST_F(ScaledWindow, TextIsDrawnAtTheDevicesResolutionInItsDoubledPlace)
 {
     const Shot one = at_scale_one();
