@@ -398,6 +398,24 @@ TEST_F(ScaledWindow, TheAnswerShowsItsSymbolsRenditionPixelForPixel)
             ASSERT_EQ(two.at(box.x + x, box.y + y), image_pixel(rendition->frames[0].image.get(), x, y)) << x << "," << y;
 }
 
+// The nine answer cells show one built-in symbol: decoded once, from its
+// rendition, and shown by all nine from the same frames.
+TEST_F(ScaledWindow, ABuiltInPictureIsDecodedOnceForEveryBoxThatShowsIt)
+{
+    start(2);
+    toolkit::Window& window = *toolkit::window_for_testing(trick::kMainWindowId);
+    std::set<cairo_surface_t*> images;
+    for (int tag = 9; tag <= 81; tag += 9) {
+        const toolkit::Control* box = window.find(toolkit::find_control_by_tag(trick::kMainWindowId, tag).control_id);
+        ASSERT_TRUE(box && box->picture) << tag;
+        EXPECT_EQ(box->picture->width, 25) << "placed by its design size";
+        EXPECT_EQ(box->picture->frames[0].scale, 2);
+        EXPECT_EQ(cairo_image_surface_get_width(box->picture->frames[0].image.get()), 50);
+        images.insert(box->picture->frames[0].image.get());
+    }
+    EXPECT_EQ(images.size(), 1u);
+}
+
 TEST_F(ScaledWindow, PressesAndTheCursorLandOnTheSameControlsAsAtScaleOne)
 {
     start(2);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace toolkit {
 
@@ -23,12 +24,27 @@ struct PictureRenditions {
     std::array<ByteString, kMaxDisplayScale - 1> larger{}; // drawn at 2x, 3x, ...
 };
 
-// Decodes bytes for display at a scale: the rendition for that scale when the
-// bytes are those of a built-in picture that has one, else the bytes
-// themselves. Nothing for bytes that are not a picture. A rendition that
-// does not decode to whole picture pixels at its scale is a broken invariant
-// of the program's built-in data.
-std::optional<Picture> decode_for_display(std::span<const std::uint8_t> bytes, int scale,
-                                          std::span<const PictureRenditions> renditions);
+// Pictures decoded for display at one scale. The built-in ones are decoded
+// once, from their rendition for the scale where they have one, and every
+// box that shows one shares its frames (drawing only reads them, and a
+// picture scaled once for a size serves every box of that size). Other bytes
+// are decoded each time.
+class DisplayPictures {
+public:
+    DisplayPictures() = default;
+    DisplayPictures(std::vector<PictureRenditions> built_in, int scale);
+
+    int scale() const { return m_scale; }
+
+    // Nothing for bytes that are not a picture. A rendition that does not
+    // decode to whole picture pixels at its scale is a broken invariant of the
+    // program's built-in data.
+    std::optional<Picture> decode(std::span<const std::uint8_t> bytes);
+
+private:
+    std::vector<PictureRenditions> m_built_in;
+    std::vector<std::optional<Picture>> m_decoded; // by built-in picture, once decoded
+    int m_scale = 1;
+};
 
 } // namespace toolkit

@@ -131,7 +131,7 @@ void start_toolkit(const ProgramResources& resources)
     choose_scale(rt, resources.designs);
     rt.designs = resources.designs;
     rt.window_class = resources.window_class;
-    rt.renditions = resources.renditions;
+    rt.pictures = DisplayPictures(resources.renditions, rt.scale);
     if (resources.painter)
         rt.painter = resources.painter;
 }

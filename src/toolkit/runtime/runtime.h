@@ -34,7 +34,7 @@ struct Runtime {
     bool quit_pending = false; // a quit request came while a message box was open
     ScaleRequest scale_request;
     int scale = 1; // the display scale, chosen once the platform is open
-    std::vector<PictureRenditions> renditions;
+    DisplayPictures pictures; // decodes for the display scale
 };
 
 Runtime& runtime();

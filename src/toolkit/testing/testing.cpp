@@ -26,7 +26,7 @@ void reset_for_testing()
     rt.quit_pending = false;
     rt.scale_request = {};
     rt.scale = 1;
-    rt.renditions.clear();
+    rt.pictures = {};
 }
 
 } // namespace toolkit
