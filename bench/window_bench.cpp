@@ -2,10 +2,10 @@
 // animation, and a deal (with the repaint it causes).
 
 #include "app/globals.h"
-#include "toolkit/lifecycle.h"
-#include "toolkit/platform_headless.h"
-#include "toolkit/runtime.h"
-#include "toolkit/testing.h"
+#include "toolkit/runtime/lifecycle.h"
+#include "toolkit/platform/headless/headless_platform.h"
+#include "toolkit/runtime/runtime.h"
+#include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/deal.h"
 #include "ui/program_resources.h"

@@ -2,7 +2,7 @@
 // surfaces and read back pixel by pixel.
 
 #include "pixel_checks.h"
-#include "toolkit/fonts.h"
+#include "toolkit/look/fonts.h"
 #include "ui/painter.h"
 #include "ui/picture_box_drawing.h"
 

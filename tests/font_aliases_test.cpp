@@ -1,7 +1,7 @@
 // The design's Windows face names resolve to the installed Debian faces, in
 // fontconfig itself and in the Pango font map that draws the texts.
 
-#include "toolkit/fonts.h"
+#include "toolkit/look/fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "toolkit_fixture.h"
 
-#include "toolkit/fatal_error.h"
-#include "toolkit/operations.h"
-#include "toolkit/runtime.h"
+#include "toolkit/runtime/fatal_error.h"
+#include "toolkit/runtime/operations.h"
+#include "toolkit/runtime/runtime.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/picture.h"
+#include "toolkit/pictures/picture.h"
 
 #include <cairo.h>
 #include <cstdio> // jpeglib.h uses FILE without declaring it

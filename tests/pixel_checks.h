@@ -3,7 +3,7 @@
 // Reading colours in pixel tests: printing them in failure messages and
 // comparing them within a tolerance where antialiasing or scaling decides.
 
-#include "toolkit/geometry.h"
+#include "toolkit/base/geometry.h"
 
 #include <cstdlib>
 #include <ostream>

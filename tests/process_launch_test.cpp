@@ -1,4 +1,4 @@
-#include "toolkit/process_launch.h"
+#include "toolkit/platform/process_launch.h"
 
 #include <gtest/gtest.h>
 

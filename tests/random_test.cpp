@@ -1,4 +1,4 @@
-#include "toolkit/random.h"
+#include "toolkit/base/random.h"
 
 #include <gtest/gtest.h>
 

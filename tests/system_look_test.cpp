@@ -1,4 +1,4 @@
-#include "toolkit/system_look.h"
+#include "toolkit/look/system_look.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // A small window design of the toolkit's own and a headless start, for tests
 // of the toolkit apart from the program.
 
-#include "toolkit/design.h"
-#include "toolkit/lifecycle.h"
-#include "toolkit/platform_headless.h"
-#include "toolkit/testing.h"
+#include "toolkit/base/design.h"
+#include "toolkit/runtime/lifecycle.h"
+#include "toolkit/platform/headless/headless_platform.h"
+#include "toolkit/testing/testing.h"
 
 #include <gtest/gtest.h>
 

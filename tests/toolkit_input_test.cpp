@@ -3,8 +3,8 @@
 
 #include "toolkit_fixture.h"
 
-#include "toolkit/operations.h"
-#include "toolkit/system_look.h"
+#include "toolkit/runtime/operations.h"
+#include "toolkit/look/system_look.h"
 
 #include <gmock/gmock.h>
 

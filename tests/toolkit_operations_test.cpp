@@ -3,10 +3,10 @@
 
 #include "toolkit_fixture.h"
 
-#include "toolkit/byte_string.h"
-#include "toolkit/command_line.h"
-#include "toolkit/control_ref.h"
-#include "toolkit/operations.h"
+#include "toolkit/runtime/array_block.h"
+#include "toolkit/runtime/command_line.h"
+#include "toolkit/runtime/control_ref.h"
+#include "toolkit/runtime/operations.h"
 
 #include <gmock/gmock.h>
 

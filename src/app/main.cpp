@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
-#include "toolkit/lifecycle.h"
-#include "toolkit/platform_sdl.h"
+#include "toolkit/platform/sdl/sdl_platform.h"
+#include "toolkit/runtime/lifecycle.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/program.h"
 
 #include "app/globals.h"
-#include "toolkit/lifecycle.h"
+#include "toolkit/runtime/lifecycle.h"
 #include "trick/controls.h"
 #include "ui/program_resources.h"
 

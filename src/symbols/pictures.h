@@ -5,7 +5,7 @@
 // baseline JPEGs of one dark red symbol on white, all mutually distinct. The
 // order is the list order; a symbol's index is its 1-based place in it.
 
-#include "toolkit/byte_string.h"
+#include "toolkit/base/byte_string.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "symbol_list.h"
 
-#include "toolkit/fatal_error.h"
+#include "toolkit/runtime/fatal_error.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 // Storage that cannot be had is the allocator's fatal error
 // "分配 %d 字节内存失败!"; the process then ends without releasing the list.
 
-#include "toolkit/byte_string.h"
+#include "toolkit/runtime/array_block.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,8 +5,8 @@
 
 #include "symbols/pictures.h"
 #include "symbols/symbol_list.h"
-#include "toolkit/operations.h"
-#include "toolkit/random.h"
+#include "toolkit/runtime/operations.h"
+#include "toolkit/base/random.h"
 
 namespace trick {
 

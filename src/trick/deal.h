@@ -7,7 +7,7 @@
 // carries, a tag on a control that is not a picture box, a symbol the list
 // does not hold) is a fatal runtime error.
 
-#include "toolkit/control_ref.h"
+#include "toolkit/runtime/control_ref.h"
 
 namespace trick {
 

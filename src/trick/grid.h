@@ -5,7 +5,7 @@
 // "00"). Five columns of twenty run from right to left, each numbered upwards
 // from the bottom row. Every rule here is a formula of n.
 
-#include "toolkit/geometry.h"
+#include "toolkit/base/geometry.h"
 
 #include <array>
 #include <string>

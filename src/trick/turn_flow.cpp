@@ -6,8 +6,8 @@
 
 #include "symbols/pictures.h"
 #include "symbols/symbol_list.h"
-#include "toolkit/lifecycle.h"
-#include "toolkit/operations.h"
+#include "toolkit/runtime/lifecycle.h"
+#include "toolkit/runtime/operations.h"
 
 namespace trick {
 

@@ -1,6 +1,6 @@
 #include "ui/background_fill.h"
 
-#include "toolkit/cairo_color.h"
+#include "toolkit/look/cairo_color.h"
 
 namespace ui {
 

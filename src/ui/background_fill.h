@@ -4,8 +4,8 @@
 // the system face colour, one stop fills, two or more stops make a vertical
 // gradient computed row by row in integers.
 
-#include "toolkit/design.h"
-#include "toolkit/geometry.h"
+#include "toolkit/base/design.h"
+#include "toolkit/base/geometry.h"
 
 #include <cairo.h>
 

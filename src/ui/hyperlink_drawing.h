@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/control_painter.h"
-#include "toolkit/design.h"
-#include "toolkit/geometry.h"
+#include "toolkit/runtime/control_painter.h"
+#include "toolkit/base/design.h"
+#include "toolkit/base/geometry.h"
 #include "ui/text_layout_cache.h"
 
 #include <cairo.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/design.h"
-#include "toolkit/geometry.h"
+#include "toolkit/base/design.h"
+#include "toolkit/base/geometry.h"
 #include "ui/text_layout_cache.h"
 
 #include <cairo.h>

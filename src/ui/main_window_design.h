@@ -4,7 +4,7 @@
 // table of numbers, then the 200 controls of the table, in the control order
 // (the first control lies on top).
 
-#include "toolkit/design.h"
+#include "toolkit/base/design.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // Install it before the window loads, through ProgramResources::painter or
 // toolkit::set_control_painter.
 
-#include "toolkit/control_painter.h"
+#include "toolkit/runtime/control_painter.h"
 #include "ui/text_layout_cache.h"
 
 namespace ui {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/design.h"
-#include "toolkit/geometry.h"
-#include "toolkit/picture.h"
+#include "toolkit/base/design.h"
+#include "toolkit/base/geometry.h"
+#include "toolkit/pictures/picture.h"
 
 #include <cairo.h>
 

@@ -4,7 +4,7 @@
 // byte-string form: the animated ball and the banner (GIF), the program icon
 // at three sizes and the hand cursor (PNG).
 
-#include "toolkit/geometry.h"
+#include "toolkit/base/geometry.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // pictures the platform needs (the program icon and the hand cursor) and the
 // drawing of its labels, picture boxes and hyperlink box.
 
-#include "toolkit/lifecycle.h"
+#include "toolkit/runtime/lifecycle.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "ui/text_drawing.h"
 
-#include "toolkit/cairo_color.h"
+#include "toolkit/look/cairo_color.h"
 
 #include <pango/pangocairo.h>
 

@@ -2,8 +2,8 @@
 
 // Placing and drawing a laid-out text in a control's inner area.
 
-#include "toolkit/design.h"
-#include "toolkit/geometry.h"
+#include "toolkit/base/design.h"
+#include "toolkit/base/geometry.h"
 
 #include <cairo.h>
 #include <pango/pango.h>

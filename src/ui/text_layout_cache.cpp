@@ -1,6 +1,6 @@
 #include "ui/text_layout_cache.h"
 
-#include "toolkit/fonts.h"
+#include "toolkit/look/fonts.h"
 
 #include <pango/pangocairo.h>
 

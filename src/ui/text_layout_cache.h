@@ -6,7 +6,7 @@
 // come from one Pango context of the cache's own, with the toolkit's one text
 // rendering setup. For one thread: the GUI thread.
 
-#include "toolkit/design.h"
+#include "toolkit/base/design.h"
 
 #include <cairo.h>
 #include <pango/pango.h>
