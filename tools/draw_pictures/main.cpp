@@ -2,7 +2,9 @@
 //
 // Draws every built-in picture and writes it into the source tree:
 //   src/symbols/pictures/symbol_01.jpg ... symbol_18.jpg
-//   src/ui/pictures/ball.gif, banner.gif, icon_32/48/256.png, hand_cursor.png
+//   src/ui/pictures/ball.gif, banner.gif, hand_cursor.png
+//   src/ui/pictures/icon_16.png ... icon_256.png and icon.svg, the program icon
+//     at the desktop's sizes (the program itself builds in 32, 48 and 256)
 //   docs/pictures.png (a contact sheet of all of them)
 
 #include "ball.hpp"
@@ -26,6 +28,10 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 constexpr std::uint8_t kTransparent = 255;
+// The freedesktop icon theme's usual application sizes, and the scalable
+// icon's nominal size.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr int kIconSvgSize = 256;
 
 // GIF transparency is all or nothing. Pixels that are almost clear become
 // transparent; the rest are blended onto the ground the picture is shown on,
@@ -107,12 +113,17 @@ void write_banner(const fs::path& dir) {
     report(dir / "banner.gif");
 }
 
-void write_pngs(const fs::path& dir) {
-    for (int size : {32, 48, 256}) {
+void write_icons(const fs::path& dir) {
+    for (int size : kIconSizes) {
         const fs::path path = dir / ("icon_" + std::to_string(size) + ".png");
         write_png(path, draw_icon(size));
         report(path);
     }
+    write_svg(dir / "icon.svg", kIconSvgSize, kIconSvgSize, [](cairo_t* cr) { draw_icon(cr, kIconSvgSize); });
+    report(dir / "icon.svg");
+}
+
+void write_cursor(const fs::path& dir) {
     write_png(dir / "hand_cursor.png", draw_hand_cursor());
     report(dir / "hand_cursor.png");
 }
@@ -133,7 +144,8 @@ int main(int argc, char** argv) {
         fs::create_directories(ui);
         write_ball(ui);
         write_banner(ui);
-        write_pngs(ui);
+        write_icons(ui);
+        write_cursor(ui);
         write_contact_sheet(root);
         report(root / "docs/pictures.png");
     } catch (const std::exception& e) {
