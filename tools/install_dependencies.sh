@@ -11,7 +11,10 @@ packages=(
   fonts-wqy-zenhei fonts-arphic-ukai fonts-dejavu-core xdg-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick)
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
+    # the installed tree's checks: validators, the icon's renderer, the manual
+    # page's formatter and the Debian changelog's reader
+    desktop-file-utils appstream librsvg2-bin man-db dpkg-dev)
 fi
 
 missing=()

@@ -106,7 +106,7 @@ std::string help_text()
 std::string version_text()
 {
     return std::string(kProgramName) + " (星澜宝镜) " XINGLAN_VERSION "\n"
-           "Copyright (C) 2026 柏青岚\n"
+           "Copyright (C) 2026 柏青岚 (Bai Qinglan)\n"
            "License MIT: <https://opensource.org/license/mit>.\n"
            "This is free software: you are free to change and redistribute it.\n"
            "There is NO WARRANTY, to the extent permitted by law.\n";
