@@ -13,8 +13,8 @@ packages=(
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
     # the installed tree's checks: validators, the icon's renderer, the manual
-    # page's formatter and the Debian changelog's reader
-    desktop-file-utils appstream librsvg2-bin man-db dpkg-dev)
+    # page's formatter; the Debian package's build and lintian
+    desktop-file-utils appstream librsvg2-bin man-db dpkg-dev debhelper lintian git)
 fi
 
 missing=()
