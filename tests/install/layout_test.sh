@@ -108,7 +108,7 @@ help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/xinglan" --help)
 options=$(grep -Eo '^ +--[a-z-]+' <<<"$help" | tr -d ' ')
 [[ -n $options ]] || fail "--help lists no option: $help"
 for option in $options; do
-  grep -q "^\.B ${option//-/\\\\-}\b" "$man" || fail "the manual page does not document $option"
+  grep -Eq "^\.BI? ${option//-/\\\\-}\b" "$man" || fail "the manual page does not document $option"
 done
 ok "manual page: formats without warnings, documents $(echo $options)"
 
