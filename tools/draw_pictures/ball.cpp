@@ -517,9 +517,9 @@ void draw_globe(cairo_t* cr, const BallDetail& d) {
     // On a vector surface the inside is drawn as one group and clipped once:
     // SVG output would otherwise repeat the clip for every shape inside.
     const bool vectors = draws_vectors(cr);
-    if (vectors)
+    if (vectors) {
         cairo_push_group(cr);
-    else {
+    } else {
         globe_path(cr);
         cairo_clip(cr);
     }
