@@ -184,11 +184,12 @@ void destroy_window(Window& window)
 void shut_down_toolkit()
 {
     Runtime& rt = runtime();
-    if (rt.platform_open) {
+    // Marked closed first: nothing that fails inside the platform's shut-down
+    // can start it again.
+    if (std::exchange(rt.platform_open, false)) {
         for (auto& window : rt.windows)
             rt.platform->destroy_window(window->handle());
         rt.platform->close();
-        rt.platform_open = false;
     }
     rt.windows.clear();
 }

@@ -8,10 +8,14 @@
 
 namespace toolkit {
 
+// Never destroyed. The process ends with _Exit, or with exit() called by a
+// library from wherever it was; either way no static destructor may shut the
+// platform down behind the toolkit's back (it may be in the middle of closing,
+// or its display may be gone).
 Runtime& runtime()
 {
-    static Runtime state;
-    return state;
+    static Runtime* const state = new Runtime;
+    return *state;
 }
 
 void install_platform(std::unique_ptr<Platform> platform) { runtime().platform = std::move(platform); }
