@@ -17,11 +17,13 @@ readonly BALL=(165 117) RETRY=(169 253) BANNER=(174 463) BARE=(20 20)
 
 # --- runs without a session bus, and what they leave behind -------------------------
 
-# A session bus's autolauncher that would outlive the program, as the real one does.
+# A session bus's autolauncher that leaves a process behind, as the real one
+# leaves its bus daemon for as long as the X server runs.
 cat >"$E2E_TMP/bin/dbus-launch" <<EOF
 #!/bin/sh
 echo "dbus-launch \$*" >>"$E2E_TMP/dbus-launch.log"
-exec sleep 600
+sleep 600 </dev/null >/dev/null 2>&1 &
+exit 1
 EOF
 chmod +x "$E2E_TMP/bin/dbus-launch"
 # The opener records what it was given and whether it saw a session bus address.
@@ -79,7 +81,10 @@ finish() {
   fi
   e2e_expect_launches "$launches" "$what" >/dev/null
   left=$(left_behind)
-  [[ -z $left ]] || e2e_fail "$what: processes of the program remain: $left"
+  if [[ -n $left ]]; then
+    kill $(cut -d' ' -f1 <<<"$left") 2>/dev/null || true
+    e2e_fail "$what: processes of the program remain: $left"
+  fi
   [[ ! -s $E2E_TMP/dbus-launch.log ]] || e2e_fail "$what: a session bus was autolaunched: $(cat "$E2E_TMP/dbus-launch.log")"
   expect_quiet_stderr "$what"
 }

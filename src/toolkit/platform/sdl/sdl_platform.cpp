@@ -168,9 +168,8 @@ public:
     {
         if (!std::exchange(m_open, false))
             return;
-        auto windows = std::exchange(m_windows, {});
-        for (auto& [handle, window] : windows)
-            SDL_DestroyWindow(window);
+        while (!m_windows.empty())
+            destroy_window(m_windows.begin()->first);
         close_sdl();
     }
 
@@ -181,10 +180,10 @@ public:
         auto found = m_windows.find(handle);
         if (found == m_windows.end())
             return;
-        if (!m_vanished.erase(handle))
-            SDL_DestroyWindow(found->second);
-        else
+        if (m_vanished.erase(handle))
             m_abandoned = true;
+        else
+            SDL_DestroyWindow(found->second);
         m_windows.erase(found);
         m_x_windows.erase(handle);
     }

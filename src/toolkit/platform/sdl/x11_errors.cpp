@@ -30,10 +30,14 @@ int note_x_error(Display* display, XErrorEvent* error)
     const Xlib* x = xlib();
     char what[160] = "";
     x->get_error_text(display, error->error_code, what, sizeof what);
+    // Core requests have names; an extension's (major code 128 and up) only numbers.
     char number[16];
     std::snprintf(number, sizeof number, "%d", error->request_code);
     char request[80] = "";
-    x->get_error_database_text(display, "XRequest", number, number, request, sizeof request);
+    if (error->request_code < 128)
+        x->get_error_database_text(display, "XRequest", number, number, request, sizeof request);
+    else
+        std::snprintf(request, sizeof request, "%d.%d of an extension", error->request_code, error->minor_code);
     bool window_gone = error->error_code == BadWindow || error->error_code == BadDrawable;
     std::fprintf(stderr, "%s: X error %s on request %s for 0x%lx%s; carrying on\n", program_invocation_short_name, what,
                  request, error->resourceid, window_gone ? " (a window that is already gone)" : "");
