@@ -2,9 +2,8 @@
 // animation, and a deal (with the repaint it causes).
 
 #include "app/globals.h"
-#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/runtime/runtime.h"
+#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/deal.h"
@@ -22,7 +21,7 @@ toolkit::Window& loaded_main_window()
         app::init_globals();
         toolkit::register_cleanup(app::free_globals);
         toolkit::load_start_window(trick::kMainWindowId);
-        return toolkit::find_window(trick::kMainWindowId);
+        return toolkit::window_for_testing(trick::kMainWindowId);
     }();
     return *window;
 }
@@ -32,7 +31,7 @@ void BM_FullRepaint(benchmark::State& state)
     toolkit::Window& window = loaded_main_window();
     for (auto _ : state) {
         window.invalidate_all();
-        toolkit::repaint_windows();
+        toolkit::repaint_for_testing();
     }
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
@@ -62,7 +61,7 @@ void BM_DealAndRepaint(benchmark::State& state)
     loaded_main_window();
     for (auto _ : state) {
         trick::deal_symbols();
-        toolkit::repaint_windows();
+        toolkit::repaint_for_testing();
     }
 }
 BENCHMARK(BM_DealAndRepaint)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,8 @@
 // Labels, picture boxes and the hyperlink box painted onto small image
 // surfaces and read back pixel by pixel.
 
-#include "pixel_checks.h"
+#include "tests/canvas.h"
+#include "tests/pixel_checks.h"
 #include "toolkit/look/fonts.h"
 #include "ui/painter.h"
 #include "ui/picture_box_drawing.h"
@@ -14,13 +15,13 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-#include <optional>
 #include <string>
 #include <vector>
 
 
 namespace {
 
+using pixel_checks::Canvas;
 using pixel_checks::near;
 
 using toolkit::Color;
@@ -34,70 +35,6 @@ constexpr Color kGrey{128, 128, 128};
 constexpr Color kDarkRed{128, 0, 0};
 constexpr Color kYellow{255, 255, 0};
 
-
-// An ARGB32 surface standing in for the window, filled with one colour.
-class Canvas {
-public:
-    Canvas(int width, int height, Color fill = kBlue)
-        : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy)
-        , m_cr(cairo_create(m_surface.get()), cairo_destroy)
-    {
-        cairo_set_source_rgb(cr(), fill.red / 255.0, fill.green / 255.0, fill.blue / 255.0);
-        cairo_paint(cr());
-    }
-
-    cairo_t* cr() { return m_cr.get(); }
-    int width() const { return cairo_image_surface_get_width(m_surface.get()); }
-    int height() const { return cairo_image_surface_get_height(m_surface.get()); }
-
-    Color pixel(int x, int y)
-    {
-        cairo_surface_flush(m_surface.get());
-        const unsigned char* row = cairo_image_surface_get_data(m_surface.get())
-                                 + y * cairo_image_surface_get_stride(m_surface.get());
-        std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return Color{std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb)};
-    }
-
-    int count(Color color, int tolerance)
-    {
-        int n = 0;
-        for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x)
-                n += near(pixel(x, y), color, tolerance);
-        return n;
-    }
-
-    // The bounding box of pixels that differ from the background.
-    std::optional<Rect> ink(Color background)
-    {
-        int left = width(), top = height(), right = -1, bottom = -1;
-        for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x)
-                if (pixel(x, y) != background) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        if (right < 0)
-            return std::nullopt;
-        return Rect{left, top, right - left + 1, bottom - top + 1};
-    }
-
-    bool same_pixels(Canvas& other)
-    {
-        for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x)
-                if (pixel(x, y) != other.pixel(x, y))
-                    return false;
-        return true;
-    }
-
-private:
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> m_surface;
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> m_cr;
-};
 
 // An RGB24 picture frame of one colour, with `draw` painted over it if given.
 toolkit::PictureFrame make_frame(int width, int height, Color color, void (*draw)(cairo_t*) = nullptr)
@@ -159,7 +96,7 @@ TEST_P(LabelBackgroundTest, RowHasItsIntegerColour)
     const BackgroundRow& c = GetParam();
     toolkit::LabelStyle style = label("");
     style.background.stops = c.stops;
-    Canvas canvas(4, c.height);
+    Canvas canvas(4, c.height, kBlue);
     paint(canvas, style);
     EXPECT_EQ(canvas.pixel(0, c.row), c.expected);
     EXPECT_EQ(canvas.pixel(3, c.row), c.expected);
@@ -224,7 +161,7 @@ TEST_F(ControlDrawingTest, FittedBallLeavesTopAndBottomRowsInFaceColour)
     toolkit::PictureFrame frame = make_frame(220, 268, kPicture);
     toolkit::PictureBoxStyle style;
     style.mode = DisplayMode::fit;
-    Canvas canvas(176, 216);
+    Canvas canvas(176, 216, kBlue);
     paint(canvas, style, &frame);
 
     for (int x : {0, 1, 88, 174, 175}) {
@@ -243,7 +180,7 @@ TEST_F(ControlDrawingTest, SmallPictureIsCentredUnscaledOnTheBackground)
     toolkit::PictureBoxStyle style;
     style.mode = DisplayMode::fit;
     style.background.stops = {toolkit::kWhite};
-    Canvas canvas(30, 20);
+    Canvas canvas(30, 20, kBlue);
     paint(canvas, style, &frame);
 
     ASSERT_EQ(canvas.ink(toolkit::kWhite), (Rect{10, 7, 10, 6}));
@@ -276,7 +213,7 @@ TEST_F(ControlDrawingTest, StretchScalesEachAxisOnItsOwn)
         cairo_fill(cr);
     });
     toolkit::PictureBoxStyle style;
-    Canvas canvas(40, 5);
+    Canvas canvas(40, 5, kBlue);
     paint(canvas, style, &frame);
 
     for (int y = 0; y < 5; ++y) {
@@ -296,19 +233,35 @@ TEST_F(ControlDrawingTest, UnscaledPictureIsCopiedPixelForPixel)
     });
     toolkit::PictureBoxStyle style;
     style.background.stops = {toolkit::kWhite};
-    Canvas canvas(25, 25);
+    Canvas canvas(25, 25, kBlue);
     paint(canvas, style, &frame);
 
-    Canvas expected(25, 25);
+    Canvas expected(25, 25, kBlue);
     cairo_set_source_surface(expected.cr(), frame.image.get(), 0, 0);
     cairo_paint(expected.cr());
     EXPECT_TRUE(canvas.same_pixels(expected));
 }
 
+// Cairo images are at most 32767 pixels a side: no scaled copy of that width
+// can be kept, and the picture is scaled on the way instead.
+TEST_F(ControlDrawingTest, PictureWiderThanAnyImageIsStillDrawnStretched)
+{
+    toolkit::PictureFrame frame = make_frame(4, 2, kRed);
+    toolkit::PictureBoxStyle style;
+    Canvas canvas(40, 2, kBlue);
+    painter.paint_picture_box(canvas.cr(), style, &frame, {40000, 2});
+    EXPECT_EQ(canvas.count(kRed, 0), 40 * 2);
+
+    // The failed copy left the context fit to draw on.
+    cairo_set_source_rgb(canvas.cr(), 0, 1, 0);
+    cairo_paint(canvas.cr());
+    EXPECT_EQ(canvas.count(kGreen, 0), 40 * 2);
+}
+
 TEST_F(ControlDrawingTest, BoxWithoutPictureShowsItsBackground)
 {
     toolkit::PictureBoxStyle style;
-    Canvas canvas(23, 23);
+    Canvas canvas(23, 23, kBlue);
     paint(canvas, style, nullptr);
     EXPECT_EQ(canvas.count(toolkit::kFaceColor, 0), 23 * 23);
 }
@@ -323,7 +276,7 @@ TEST_F(ControlDrawingTest, GridNumberIsDrawnInItsColourWithNoBoxBehind)
     toolkit::LabelStyle style = label("09", kGridFont, kDarkRed);
     style.horizontal_align = toolkit::HorizontalAlign::center;
     style.vertical_align = toolkit::VerticalAlign::center;
-    Canvas canvas(23, 23);
+    Canvas canvas(23, 23, kBlue);
     paint(canvas, style);
 
     // Bold strokes are fully covered somewhere; the rest is face colour or
@@ -345,15 +298,15 @@ TEST_F(ControlDrawingTest, EngravingAddsWhiteOnePixelRightAndDown)
     toolkit::LabelStyle engraved = plain;
     engraved.effect = toolkit::TextEffect::engraved;
 
-    Canvas plain_canvas(60, 30);
+    Canvas plain_canvas(60, 30, kBlue);
     paint(plain_canvas, plain);
-    Canvas engraved_canvas(60, 30);
+    Canvas engraved_canvas(60, 30, kBlue);
     paint(engraved_canvas, engraved);
 
-    std::optional<Rect> text = plain_canvas.ink(kGrey);
-    std::optional<Rect> with_engraving = engraved_canvas.ink(kGrey);
-    ASSERT_TRUE(text && with_engraving);
-    EXPECT_EQ(*with_engraving, (Rect{text->x, text->y, text->width + 1, text->height + 1}));
+    Rect text = plain_canvas.ink(kGrey);
+    Rect with_engraving = engraved_canvas.ink(kGrey);
+    ASSERT_FALSE(text.empty() || with_engraving.empty());
+    EXPECT_EQ(with_engraving, (Rect{text.x, text.y, text.width + 1, text.height + 1}));
     // Black over white on grey: only the engraving is lighter than the ground.
     EXPECT_EQ(plain_canvas.count(toolkit::kWhite, 60), 0);
     EXPECT_GT(engraved_canvas.count(toolkit::kWhite, 60), 5);
@@ -378,13 +331,13 @@ TEST_P(LabelAlignmentTest, PutsTheInkWhereTheAlignmentSays)
     style.vertical_align = c.vertical;
     style.word_wrap = c.word_wrap;
     style.background.stops = {toolkit::kWhite};
-    Canvas canvas(120, 80);
+    Canvas canvas(120, 80, kBlue);
     paint(canvas, style);
 
-    std::optional<Rect> ink = canvas.ink(toolkit::kWhite);
-    ASSERT_TRUE(ink);
-    EXPECT_NEAR(ink->x + ink->width / 2, c.ink_centre_x, 3);
-    EXPECT_NEAR(ink->y + ink->height / 2, c.ink_centre_y, 4);
+    Rect ink = canvas.ink(toolkit::kWhite);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_NEAR(ink.x + ink.width / 2, c.ink_centre_x, 3);
+    EXPECT_NEAR(ink.y + ink.height / 2, c.ink_centre_y, 4);
 }
 
 using H = toolkit::HorizontalAlign;
@@ -472,14 +425,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, LabelLinesTest,
 TEST_F(ControlDrawingTest, ChangedTextIsLaidOutAgain)
 {
     toolkit::LabelStyle style = label("一", kHei16);
-    Canvas first(40, 24);
+    Canvas first(40, 24, kBlue);
     paint(first, style);
     style.text = "二";
-    Canvas second(40, 24);
+    Canvas second(40, 24, kBlue);
     paint(second, style);
 
     ui::Painter fresh;
-    Canvas expected(40, 24);
+    Canvas expected(40, 24, kBlue);
     fresh.paint_label(expected.cr(), style, {40, 24});
     EXPECT_TRUE(second.same_pixels(expected));
     EXPECT_FALSE(second.same_pixels(first));
@@ -503,7 +456,7 @@ TEST_P(HyperlinkColourTest, CaptionTakesTheColourOfItsState)
     const LinkCase& c = GetParam();
     toolkit::HyperlinkStyle style;
     style.caption = "进入网站";
-    Canvas canvas(68, 20);
+    Canvas canvas(68, 20, kBlue);
     painter.paint_hyperlink(canvas.cr(), style, c.look, {68, 20});
 
     EXPECT_GE(canvas.count(c.expected, 24), 10);
@@ -523,14 +476,14 @@ TEST_F(ControlDrawingTest, HyperlinkWithoutCaptionShowsItsAddressCentred)
 {
     toolkit::HyperlinkStyle style;
     style.web_address = "http://a.example";
-    Canvas canvas(200, 20);
+    Canvas canvas(200, 20, kBlue);
     painter.paint_hyperlink(canvas.cr(), style, {}, {200, 20});
 
-    std::optional<Rect> ink = canvas.ink(toolkit::kFaceColor);
-    ASSERT_TRUE(ink);
-    EXPECT_GT(ink->width, 60);
-    EXPECT_NEAR(ink->x + ink->width / 2, 100, 3);
-    EXPECT_NEAR(ink->y + ink->height / 2, 10, 3);
+    Rect ink = canvas.ink(toolkit::kFaceColor);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GT(ink.width, 60);
+    EXPECT_NEAR(ink.x + ink.width / 2, 100, 3);
+    EXPECT_NEAR(ink.y + ink.height / 2, 10, 3);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "symbols/pictures.h"
 #include "symbols/symbol_list.h"
+#include "tests/toolkit_fixture.h"
+#include "toolkit/base/random.h"
+#include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/runtime/operations.h"
-#include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/base/random.h"
-#include "toolkit/runtime/runtime.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/deal.h"
@@ -74,13 +74,6 @@ WindowDesign grid_window(const std::function<void(int number, ControlDesign& lab
     return window;
 }
 
-toolkit::ProgramResources resources_of(const WindowDesign& design)
-{
-    toolkit::ProgramResources resources;
-    resources.designs = {&design};
-    return resources;
-}
-
 // The symbol a picture box shows, told by its bytes: 1..18, or 0 for none.
 int shown_symbol(const toolkit::ControlRef& box)
 {
@@ -112,7 +105,7 @@ protected:
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         m_platform = platform.get();
         toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit(resources_of(m_design));
+        toolkit::start_toolkit(toolkit_test::designs_only({&m_design}));
         toolkit::load_start_window(kMainWindowId);
         symbols::create_symbol_list();
         for (int i = 0; i < pictures; ++i)
@@ -139,7 +132,7 @@ protected:
 
     static bool visible(std::int32_t control_id)
     {
-        return toolkit::find_window(kMainWindowId)->find(control_id)->visible;
+        return toolkit::window_for_testing(kMainWindowId)->find(control_id)->visible;
     }
 
     WindowDesign m_design;
@@ -264,7 +257,7 @@ TEST_F(DealTest, OnTheMainWindowEveryGridTagFindsItsPictureBox)
 {
     toolkit::reset_for_testing();
     toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
-    toolkit::start_toolkit(resources_of(ui::main_window_design()));
+    toolkit::start_toolkit(toolkit_test::designs_only({&ui::main_window_design()}));
     symbols::create_symbol_list();
     toolkit::load_start_window(kMainWindowId); // its created event deals the first turn
 

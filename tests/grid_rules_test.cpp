@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace trick {
 namespace {
@@ -55,10 +55,12 @@ TEST(GridRules, FormNumbersTagsAndTextsNameEachCellOnce)
 
 TEST(GridRules, AnswerTagsAreTheNineMultiplesOfNineThatASubtractionReaches)
 {
-    for (int tag = 1; tag <= 100; ++tag) {
-        bool listed = std::find(kAnswerTags.begin(), kAnswerTags.end(), tag) != kAnswerTags.end();
-        EXPECT_EQ(is_answer_tag(tag), listed) << tag;
-    }
+    const std::set<int> answers = {9, 18, 27, 36, 45, 54, 63, 72, 81};
+    // In the order the deal gives them the answer symbol.
+    EXPECT_EQ(std::vector<int>(kAnswerTags.begin(), kAnswerTags.end()),
+              (std::vector<int>{9, 18, 27, 36, 45, 54, 63, 72, 81}));
+    for (int tag = 1; tag <= 100; ++tag)
+        EXPECT_EQ(is_answer_tag(tag), answers.contains(tag)) << tag;
     for (int tens = 1; tens <= 9; ++tens)
         for (int units = 0; units <= 9; ++units)
             EXPECT_TRUE(is_answer_tag(10 * tens + units - tens - units));
@@ -69,8 +71,9 @@ TEST(GridRules, AnswerTagsAreTheNineMultiplesOfNineThatASubtractionReaches)
 
 TEST(GridRules, PictureBoxComesFirstOnlyInCellsEndingInNine)
 {
+    const std::set<int> first = {9, 19, 29, 39, 49, 59, 69, 79, 89, 99};
     for (int n = 0; n < kCellCount; ++n)
-        EXPECT_EQ(picture_box_first(n), n % 10 == 9) << n;
+        EXPECT_EQ(picture_box_first(n), first.contains(n)) << n;
 }
 
 TEST(GridRules, RowsOverlapByOnePixelAndColumnsLeaveNineFree)

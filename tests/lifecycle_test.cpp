@@ -1,10 +1,10 @@
 // The three ends of the process, the clean-up and the order of start-up.
 
-#include "toolkit_fixture.h"
+#include "tests/toolkit_fixture.h"
 
 #include "toolkit/runtime/fatal_error.h"
 #include "toolkit/runtime/operations.h"
-#include "toolkit/runtime/runtime.h"
+#include "toolkit/testing/testing.h"
 
 #include <gmock/gmock.h>
 
@@ -16,7 +16,7 @@ namespace {
 // Says on standard error that it ran and whether the window still existed.
 void report_cleanup()
 {
-    std::fprintf(stderr, "clean-up ran, window %s\n", toolkit::find_window(kWindowId) ? "present" : "gone");
+    std::fprintf(stderr, "clean-up ran, window %s\n", toolkit::window_for_testing(kWindowId) ? "present" : "gone");
 }
 
 void other_cleanup() { std::fputs("replaced clean-up ran\n", stderr); }
@@ -67,7 +67,7 @@ template <typename PlatformType = toolkit::HeadlessPlatform>
     script(*platform);
     toolkit::install_platform(std::move(platform));
     toolkit::run_program([] {
-        toolkit::start_toolkit({{&plain_window()}, {}, nullptr});
+        toolkit::start_toolkit(designs_only({&plain_window()}));
         toolkit::register_cleanup(report_cleanup);
         toolkit::load_start_window(kWindowId);
         if (s_after_load)
@@ -134,7 +134,7 @@ TEST(FatalError, ShowsTheErrorBoxAfterWritingTheText)
 {
     auto fail = [] {
         toolkit::install_platform(std::make_unique<TellingPlatform>());
-        toolkit::start_toolkit({{&plain_window()}, {}, nullptr});
+        toolkit::start_toolkit(designs_only({&plain_window()}));
         toolkit::register_cleanup(report_cleanup);
         toolkit::fatal_error("未找到指定标记的组件");
     };
@@ -147,7 +147,7 @@ TEST(StartUp, WithoutADisplayStandardErrorSaysWhyAndTheStatusIs255)
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         platform->set_open_fails("cannot open the display");
         toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit({{&plain_window()}, {}, nullptr});
+        toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(start(), ::testing::ExitedWithCode(255), "无法打开图形显示：cannot open the display");
 }
@@ -161,17 +161,32 @@ TEST(StartUp, UnreadableDesignsAndUnknownWindowsAreFatal)
         EXPECT_EXIT(
             {
                 toolkit::install_platform(std::make_unique<TellingPlatform>());
-                toolkit::start_toolkit({{design}, {}, nullptr});
+                toolkit::start_toolkit(designs_only({design}));
             },
             ::testing::ExitedWithCode(255), "载入窗口模板数据段出错!\n\\[box 错误 style 16\\]\n$");
     }
     EXPECT_EXIT(
         {
             toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
-            toolkit::start_toolkit({{&plain_window()}, {}, nullptr});
+            toolkit::start_toolkit(designs_only({&plain_window()}));
             toolkit::load_start_window(kWindowId + 1);
         },
         ::testing::ExitedWithCode(255), "载入启动窗口失败");
+}
+
+// Cairo images are at most 32767 pixels a side.
+TEST(StartUp, AWindowTooLargeForAnyImageCannotBeLoaded)
+{
+    static toolkit::WindowDesign huge = window({label(1, {0, 0, 5, 5})});
+    huge.client_size = {40000, 100};
+    huge.outer_size = {40006, 127};
+    EXPECT_EXIT(
+        {
+            toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
+            toolkit::start_toolkit(designs_only({&huge}));
+            toolkit::load_start_window(kWindowId);
+        },
+        ::testing::ExitedWithCode(255), "^运行时出错!\n\n错误信息：载入启动窗口失败\n$");
 }
 
 class LoadOrder : public ToolkitTest {};
@@ -199,6 +214,21 @@ TEST_F(LoadOrder, CreatedEventComesBeforeTheWindowIsFirstShownWithControlsInPlac
     // frame: 3 pixels of border on each side and a 22-pixel title bar.
     EXPECT_EQ(g_platform->window(1).client_position.x, (1024 - 206) / 2 + 3);
     EXPECT_EQ(g_platform->window(1).client_position.y, (768 - 155) / 2 + 25);
+}
+
+TEST_F(LoadOrder, EveryWindowCarriesTheProgramsWindowClass)
+{
+    static const toolkit::WindowDesign design = window({});
+    auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+    toolkit::HeadlessPlatform& headless = *platform;
+    toolkit::install_platform(std::move(platform));
+    toolkit::start_toolkit({{&design}, {}, nullptr, {"someprogram", "SomeProgram"}});
+    toolkit::load_start_window(kWindowId);
+    toolkit::message_box("text", 0, "caption");
+
+    const toolkit::WindowClass expected{"someprogram", "SomeProgram"};
+    EXPECT_EQ(headless.window(1).window_class, expected) << "the main window";
+    EXPECT_EQ(headless.window(2).window_class, expected) << "the message box";
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "app/globals.h"
+#include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/array_block.h"
 #include "toolkit/runtime/lifecycle.h"
-#include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/runtime/runtime.h"
 #include "toolkit/testing/testing.h"
 #include "trick/author.h"
 #include "trick/controls.h"
@@ -14,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -52,42 +52,24 @@ const std::string kCaption = "读到的记忆图形";
 const std::string kRetry = "再试一次\uff1f";
 const std::string kLink = "进入网站";
 
-// What a control shows as its text: a label's text, a button's or hyperlink
-// box's caption; nothing for a picture box.
-std::string shown_text(const ControlDesign& control)
+// What a control of this kind shows as its text, read from the style of that
+// kind: a label's text, a button's or hyperlink box's caption, nothing for a
+// picture box. A style of any other kind fails the test.
+std::string shown_text(const ControlDesign& control, ControlKind kind)
 {
-    if (auto* label = std::get_if<LabelStyle>(&control.style))
+    const LabelStyle* label = std::get_if<LabelStyle>(&control.style);
+    const ButtonStyle* button = std::get_if<ButtonStyle>(&control.style);
+    const HyperlinkStyle* link = std::get_if<HyperlinkStyle>(&control.style);
+    if (kind == ControlKind::label && label)
         return label->text;
-    if (auto* button = std::get_if<ButtonStyle>(&control.style))
+    if (kind == ControlKind::button && button)
         return button->caption;
-    if (auto* link = std::get_if<HyperlinkStyle>(&control.style))
+    if (kind == ControlKind::hyperlink_box && link)
         return link->caption;
-    return "";
-}
-
-// The integer value of a tag text, as a lookup by tag compares it: its
-// leading digits, 0 when there are none.
-long tag_value(const std::string& tag)
-{
-    long value = 0;
-    for (char c : tag) {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-bool style_matches_kind(const ControlDesign& c)
-{
-    switch (c.kind) {
-    case ControlKind::label: return std::holds_alternative<LabelStyle>(c.style);
-    case ControlKind::picture_box: return std::holds_alternative<PictureBoxStyle>(c.style);
-    case ControlKind::button: return std::holds_alternative<ButtonStyle>(c.style);
-    case ControlKind::hyperlink_box: return std::holds_alternative<HyperlinkStyle>(c.style);
-    case ControlKind::window: return false;
-    }
-    return false;
+    if (kind == ControlKind::picture_box && std::holds_alternative<PictureBoxStyle>(control.style))
+        return "";
+    ADD_FAILURE() << control.form_name << " has the style of another kind of control";
+    return "(the style of another kind)";
 }
 
 // ---- texts ----------------------------------------------------------------
@@ -139,7 +121,7 @@ TEST(MainWindowDesign, WindowProperties)
     EXPECT_EQ(w.stored_position.y, 50);
     EXPECT_EQ(w.background, kWhite);
     EXPECT_TRUE(w.escape_closes);
-    EXPECT_EQ(tag_value(w.tag), 0);
+    EXPECT_EQ(w.tag, "");
     EXPECT_EQ(w.on_created, &trick::on_main_window_created);
     EXPECT_EQ(w.controls.size(), 208u);
     EXPECT_EQ(&ui::main_window_design(), &w) << "built once";
@@ -212,8 +194,7 @@ TEST(MainWindowDesign, ControlsMatchTheTable)
         EXPECT_EQ(c.visible, row.visible);
         EXPECT_EQ(c.enabled, row.enabled);
         EXPECT_EQ(c.tag, row.tag);
-        EXPECT_EQ(shown_text(c), row.text);
-        EXPECT_TRUE(style_matches_kind(c));
+        EXPECT_EQ(shown_text(c, row.kind), row.text);
     }
 }
 
@@ -227,7 +208,7 @@ TEST(LoadedMainWindow, HoldsTheDesignedControlsInOrder)
     app::init_globals();
     toolkit::register_cleanup(app::free_globals);
     toolkit::load_start_window(trick::kMainWindowId);
-    const toolkit::Window* window = toolkit::find_window(trick::kMainWindowId);
+    const toolkit::Window* window = toolkit::window_for_testing(trick::kMainWindowId);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->controls().size(), 208u);
     for (const Row& row : kRows) {
@@ -242,7 +223,7 @@ TEST(LoadedMainWindow, HoldsTheDesignedControlsInOrder)
         EXPECT_EQ(c.visible, row.visible && row.form_name != std::string("按钮1"));
         EXPECT_EQ(c.design.enabled, row.enabled);
         EXPECT_EQ(c.design.tag, row.tag);
-        EXPECT_EQ(shown_text(c.design), row.text);
+        EXPECT_EQ(shown_text(c.design, row.kind), row.text);
     }
     toolkit::reset_for_testing();
     app::free_globals();
@@ -279,17 +260,24 @@ TEST(MainWindowDesign, HandlersAndHandCursorWhereDesigned)
 
 // ---- the grid, by its rules -------------------------------------------------
 
-// N in the form names of cell n, column by column from the right.
-int expected_form_number(int n)
-{
-    switch (n / 20) {
-    case 0: return 81 + n;
-    case 1:
-    case 2: return n + 21;
-    case 3: return n - 39;
-    default: return n < 90 ? n - 69 : 100 - n;
-    }
-}
+// The grid as the design's table gives it, written out: N in the form names
+// 标签N and 图片框N of cells "00" to "99", a column of twenty cells a line,
+// from the rightmost column to the leftmost.
+constexpr int kFormNumbers[100] = {
+    81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100,
+    41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
+    61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80,
+    21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+    11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,
+};
+// The label and picture box lefts of the five columns, right to left.
+constexpr int kLabelLefts[5] = {598, 540, 482, 424, 366};
+constexpr int kPictureBoxLefts[5] = {622, 564, 506, 448, 390};
+// The tops of a column's twenty cells, bottom row first.
+constexpr int kTops[20] = {473, 449, 425, 401, 377, 353, 329, 305, 281, 257,
+                           233, 209, 185, 161, 137, 113, 89,  65,  41,  17};
+// The cells whose picture box comes before their label in the control order.
+const std::set<int> kPictureBoxFirst = {9, 19, 29, 39, 49, 59, 69, 79, 89, 99};
 
 TEST(MainWindowDesign, GridFollowsItsRules)
 {
@@ -298,24 +286,25 @@ TEST(MainWindowDesign, GridFollowsItsRules)
     std::set<int> form_numbers;
     for (int n = 0; n < 100; ++n) {
         SCOPED_TRACE("cell " + std::to_string(n));
-        bool picture_first = n % 10 == 9;
+        bool picture_first = kPictureBoxFirst.contains(n);
         const ControlDesign& label = controls[8 + 2 * n + (picture_first ? 1 : 0)];
         const ControlDesign& box = controls[8 + 2 * n + (picture_first ? 0 : 1)];
         int column = n / 20;
         int row = n % 20;
-        int N = expected_form_number(n);
+        int N = kFormNumbers[n];
         form_numbers.insert(N);
 
         ASSERT_EQ(label.kind, ControlKind::label);
         ASSERT_EQ(box.kind, ControlKind::picture_box);
         EXPECT_EQ(label.form_name, "标签" + std::to_string(N));
         EXPECT_EQ(box.form_name, "图片框" + std::to_string(N));
-        EXPECT_EQ(label.rect, (Rect{598 - 58 * column, 473 - 24 * row, 25, 25}));
-        EXPECT_EQ(box.rect, (Rect{598 - 58 * column + 24, 473 - 24 * row, 25, 25}));
+        EXPECT_EQ(label.rect, (Rect{kLabelLefts[column], kTops[row], 25, 25}));
+        EXPECT_EQ(box.rect, (Rect{kPictureBoxLefts[column], kTops[row], 25, 25}));
         EXPECT_EQ(label.tag, "888");
         EXPECT_EQ(box.tag, std::to_string(n == 0 ? 100 : n));
-        char digits[3] = {char('0' + n / 10), char('0' + n % 10), 0};
-        EXPECT_EQ(shown_text(label), digits);
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02d", n);
+        EXPECT_EQ(shown_text(label, ControlKind::label), digits);
 
         for (const ControlDesign* c : {&label, &box}) {
             EXPECT_TRUE(c->visible);
@@ -355,18 +344,23 @@ TEST(MainWindowDesign, IdsAreUniqueWithinTheWindow)
 // A lookup of tag t in 1..100 must find exactly the picture box of cell t mod 100.
 TEST(MainWindowDesign, OnlyGridPictureBoxesCarryTagsFrom1To100)
 {
-    std::map<long, const ControlDesign*> by_tag;
+    // The tag texts "1" to "100"; besides them only "888" and "" occur,
+    // whose values (888 and 0) lie outside 1..100.
+    std::set<std::string> grid_tags;
+    for (int t = 1; t <= 100; ++t)
+        grid_tags.insert(std::to_string(t));
+    std::map<std::string, const ControlDesign*> by_tag;
     for (const ControlDesign& c : design().controls) {
-        long value = tag_value(c.tag);
-        if (value < 1 || value > 100)
+        if (c.tag == "888" || c.tag.empty())
             continue;
+        EXPECT_TRUE(grid_tags.contains(c.tag)) << c.form_name << " has the tag \"" << c.tag << '"';
         EXPECT_EQ(c.kind, ControlKind::picture_box) << c.form_name;
-        EXPECT_TRUE(by_tag.emplace(value, &c).second) << "tag " << value << " twice";
+        EXPECT_TRUE(by_tag.emplace(c.tag, &c).second) << "tag " << c.tag << " twice";
     }
     EXPECT_EQ(by_tag.size(), 100u);
-    EXPECT_EQ(by_tag.at(9)->form_name, "图片框90");
-    EXPECT_EQ(by_tag.at(9)->id, trick::kCell09PictureBoxId);
-    EXPECT_EQ(by_tag.at(100)->form_name, "图片框81");
+    EXPECT_EQ(by_tag.at("9")->form_name, "图片框90");
+    EXPECT_EQ(by_tag.at("9")->id, 369164468);
+    EXPECT_EQ(by_tag.at("100")->form_name, "图片框81");
 }
 
 // ---- looks ------------------------------------------------------------------
@@ -546,6 +540,8 @@ TEST(ProgramResources, HoldTheMainWindowTheIconsTheHandCursorAndThePainter)
 
     ASSERT_NE(resources.painter, nullptr);
     EXPECT_EQ(ui::program_resources().painter, resources.painter) << "one painter for the process";
+    EXPECT_EQ(resources.window_class.instance, "xinglan");
+    EXPECT_EQ(resources.window_class.class_name, "Xinglan");
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +133,31 @@ TEST_F(ProcessLaunch, ArgumentsReachTheProgramVerbatim)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(lines_of(calls[0]), std::vector<std::string>(words.begin() + 1, words.end()));
     EXPECT_FALSE(fs::exists(expansion_marker));
+}
+
+// The launched program must not hold on to the display connection or any
+// other descriptor of ours, even one opened without close-on-exec.
+TEST_F(ProcessLaunch, TheProgramInheritsNoDescriptorOfOurs)
+{
+    fs::path lister = m_dir / "xinglan-test-descriptors";
+    std::ofstream(lister) << "#!/bin/sh\n"
+                          << "out='" << calls_dir().string() << "'\n"
+                          << "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$out/.$$\"\n"
+                          << "mv \"$out/.$$\" \"$out/$$\"\n";
+    fs::permissions(lister, fs::perms::owner_all);
+    fs::path ours = m_dir / "held-open";
+    std::ofstream(ours) << "ours";
+    int held = open(ours.c_str(), O_RDONLY); // inherited across exec unless closed for the program
+    ASSERT_GE(held, 0);
+
+    bool started = toolkit::spawn_detached({lister.filename().string()});
+    close(held);
+    ASSERT_TRUE(started);
+    auto calls = wait_for_calls(1);
+    ASSERT_EQ(calls.size(), 1u);
+    std::vector<std::string> open_files = lines_of(calls[0]);
+    EXPECT_FALSE(open_files.empty()) << "the program lists its own descriptors";
+    EXPECT_EQ(std::count(open_files.begin(), open_files.end(), ours.string()), 0);
 }
 
 TEST_F(ProcessLaunch, ProgramThatCannotStartGivesFalse)

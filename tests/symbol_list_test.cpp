@@ -1,7 +1,7 @@
 #include "symbols/pictures.h"
 #include "symbols/symbol_list.h"
-#include "toolkit/runtime/array_block.h"
 #include "toolkit/pictures/picture.h"
+#include "toolkit/runtime/array_block.h"
 
 #include <gtest/gtest.h>
 

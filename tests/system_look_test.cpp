@@ -1,3 +1,4 @@
+#include "tests/canvas.h"
 #include "toolkit/look/system_look.h"
 
 #include <gtest/gtest.h>
@@ -20,57 +21,8 @@ constexpr Color kLight{227, 227, 227};
 constexpr Color kShadow{160, 160, 160};
 constexpr Color kDarkShadow{105, 105, 105};
 
-// An image surface filled with a colour no look uses, to show what was drawn.
-class Canvas {
-public:
-    Canvas(int width, int height)
-        : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), m_cr(cairo_create(m_surface))
-    {
-        cairo_set_source_rgb(m_cr, 1, 0, 1);
-        cairo_paint(m_cr);
-    }
-    ~Canvas()
-    {
-        cairo_destroy(m_cr);
-        cairo_surface_destroy(m_surface);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    cairo_t* cr() const { return m_cr; }
-
-    Color pixel(int x, int y) const
-    {
-        cairo_surface_flush(m_surface);
-        const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
-        std::uint32_t argb;
-        std::copy_n(row + 4 * x, 4, reinterpret_cast<unsigned char*>(&argb));
-        return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-                static_cast<std::uint8_t>(argb)};
-    }
-
-    // The smallest rectangle within area holding every pixel unlike background.
-    Rect ink_box(const Rect& area, Color background) const
-    {
-        Rect box;
-        for (int y = area.y; y < area.bottom(); ++y)
-            for (int x = area.x; x < area.right(); ++x)
-                if (pixel(x, y) != background)
-                    box = unite(box, {x, y, 1, 1});
-        return box;
-    }
-
-private:
-    cairo_surface_t* m_surface;
-    cairo_t* m_cr;
-};
-
-std::string describe(Color c)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "(%d,%d,%d)", c.red, c.green, c.blue);
-    return text;
-}
+// A canvas filled with a colour no look uses, to show what was drawn.
+pixel_checks::Canvas untouched_canvas(int width, int height) { return {width, height, kUntouched}; }
 
 struct PixelCase {
     int x;
@@ -78,10 +30,10 @@ struct PixelCase {
     Color expected;
 };
 
-void expect_pixels(const Canvas& canvas, const std::vector<PixelCase>& cases)
+void expect_pixels(const pixel_checks::Canvas& canvas, const std::vector<PixelCase>& cases)
 {
     for (const PixelCase& c : cases)
-        EXPECT_EQ(describe(canvas.pixel(c.x, c.y)), describe(c.expected)) << "at " << c.x << "," << c.y;
+        EXPECT_EQ(canvas.pixel(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
 }
 
 // Borders --------------------------------------------------------------------
@@ -110,7 +62,7 @@ class BorderPixelsTest : public testing::TestWithParam<BorderCase> {};
 TEST_P(BorderPixelsTest, RingsCornersAndSurroundings)
 {
     const BorderCase& c = GetParam();
-    Canvas canvas(8, 8);
+    pixel_checks::Canvas canvas = untouched_canvas(8, 8);
     draw_border(canvas.cr(), {1, 1, 6, 6}, c.border);
     expect_pixels(canvas, {
         {1, 1, c.outer_top_left}, {4, 1, c.outer_top_left}, {1, 4, c.outer_top_left},
@@ -143,7 +95,7 @@ class ButtonEdgeTest : public testing::TestWithParam<ButtonEdgeCase> {};
 
 TEST_P(ButtonEdgeTest, EdgeColours)
 {
-    Canvas canvas(20, 12);
+    pixel_checks::Canvas canvas = untouched_canvas(20, 12);
     draw_push_button(canvas.cr(), {0, 0, 20, 12}, "", {.pressed = GetParam().pressed});
     expect_pixels(canvas, GetParam().pixels);
 }
@@ -167,7 +119,7 @@ TEST(ButtonFocusTest, DottedRingOnlyWhenFocused)
     for (ButtonLook look : {ButtonLook{false, false}, ButtonLook{true, false}, ButtonLook{false, true},
                             ButtonLook{true, true}}) {
         SCOPED_TRACE(testing::Message() << "pressed " << look.pressed << " focused " << look.focused);
-        Canvas canvas(30, 20);
+        pixel_checks::Canvas canvas = untouched_canvas(30, 20);
         draw_push_button(canvas.cr(), {0, 0, 30, 20}, "", look);
         const Rect ring{4, 4, 22, 12};
         int black = 0;
@@ -175,7 +127,7 @@ TEST(ButtonFocusTest, DottedRingOnlyWhenFocused)
             for (int x = ring.x; x < ring.right(); ++x) {
                 bool on_ring = x == ring.x || y == ring.y || x == ring.right() - 1 || y == ring.bottom() - 1;
                 Color expected = on_ring && look.focused && (x + y) % 2 == 0 ? kBlack : kFaceColor;
-                ASSERT_EQ(describe(canvas.pixel(x, y)), describe(expected)) << "at " << x << "," << y;
+                ASSERT_EQ(canvas.pixel(x, y), expected) << "at " << x << "," << y;
                 black += expected == kBlack;
             }
         }
@@ -188,9 +140,9 @@ protected:
     // The caption's ink inside the edges of a button filling the canvas.
     static Rect caption_ink(Size size, const char* caption, ButtonLook look)
     {
-        Canvas canvas(size.width, size.height);
+        pixel_checks::Canvas canvas = untouched_canvas(size.width, size.height);
         draw_push_button(canvas.cr(), {0, 0, size.width, size.height}, caption, look);
-        return canvas.ink_box(shrink({0, 0, size.width, size.height}, 2), kFaceColor);
+        return canvas.ink(shrink({0, 0, size.width, size.height}, 2), kFaceColor);
     }
 };
 
@@ -292,7 +244,7 @@ TEST(MessageBoxLayoutLines, LongLineWrapsWithinBoundedWidth)
 TEST(MessageBoxDrawing, WhiteTextAreaFaceStripRedIconAndOkButton)
 {
     MessageBoxLayout layout = layout_message_box(kErrorText, MessageBoxIcon::stop);
-    Canvas canvas(layout.client.width, layout.client.height);
+    pixel_checks::Canvas canvas = untouched_canvas(layout.client.width, layout.client.height);
     draw_message_box(canvas.cr(), layout, kErrorText, MessageBoxIcon::stop, {});
 
     const Rect& ok = layout.ok_button;
@@ -306,11 +258,11 @@ TEST(MessageBoxDrawing, WhiteTextAreaFaceStripRedIconAndOkButton)
     EXPECT_GT(disc.red, 180);
     EXPECT_LT(disc.green, 90);
     EXPECT_LT(disc.blue, 90);
-    EXPECT_EQ(describe(canvas.pixel(layout.icon.x + 16, layout.icon.y + 16)), describe(kWhite)) << "the cross";
+    EXPECT_EQ(canvas.pixel(layout.icon.x + 16, layout.icon.y + 16), kWhite) << "the cross";
 
-    Rect ink = canvas.ink_box(layout.text, kWhite);
+    Rect ink = canvas.ink(layout.text, kWhite);
     EXPECT_FALSE(ink.empty());
-    Rect caption = canvas.ink_box(shrink(ok, 2), kFaceColor);
+    Rect caption = canvas.ink(shrink(ok, 2), kFaceColor);
     EXPECT_NEAR(caption.x + caption.width / 2.0, ok.x + ok.width / 2.0, 2);
 }
 

@@ -4,8 +4,8 @@
 // of the toolkit apart from the program.
 
 #include "toolkit/base/design.h"
-#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/platform/headless/headless_platform.h"
+#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/testing/testing.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,20 @@ inline toolkit::ControlDesign button(std::int32_t id, toolkit::Rect rect)
     return control;
 }
 
+inline toolkit::ControlDesign hyperlink(std::int32_t id, toolkit::Rect rect, std::string web_address)
+{
+    toolkit::ControlDesign control;
+    control.form_name = "超级链接框" + std::to_string(id);
+    control.kind = toolkit::ControlKind::hyperlink_box;
+    control.id = id;
+    control.rect = rect;
+    toolkit::HyperlinkStyle style;
+    style.caption = "link";
+    style.web_address = std::move(web_address);
+    control.style = std::move(style);
+    return control;
+}
+
 inline toolkit::WindowDesign window(std::vector<toolkit::ControlDesign> controls)
 {
     toolkit::WindowDesign design;
@@ -65,6 +79,14 @@ inline toolkit::WindowDesign window(std::vector<toolkit::ControlDesign> controls
     return design;
 }
 
+// Resources holding only designs: no pictures, painter or window class.
+inline toolkit::ProgramResources designs_only(std::vector<const toolkit::WindowDesign*> designs)
+{
+    toolkit::ProgramResources resources;
+    resources.designs = std::move(designs);
+    return resources;
+}
+
 // Starts the toolkit on a fresh headless platform with the given designs.
 class ToolkitTest : public ::testing::Test {
 protected:
@@ -73,7 +95,7 @@ protected:
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
         toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit({std::move(designs), {}, nullptr});
+        toolkit::start_toolkit(designs_only(std::move(designs)));
         return *headless;
     }
     void TearDown() override { toolkit::reset_for_testing(); }

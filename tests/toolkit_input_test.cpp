@@ -1,10 +1,10 @@
 // Which control a press reaches, the push button's click and focus, the
 // keyboard, and the message box's ways of being dismissed.
 
-#include "toolkit_fixture.h"
+#include "tests/toolkit_fixture.h"
 
-#include "toolkit/runtime/operations.h"
 #include "toolkit/look/system_look.h"
+#include "toolkit/runtime/operations.h"
 
 #include <gmock/gmock.h>
 
@@ -113,17 +113,99 @@ TEST_F(Input, AWindowThatVanishedIsClosed)
     EXPECT_TRUE(headless->window(1).destroyed);
 }
 
+void record_box_press(int, int, int) { g_events.push_back("box press"); }
+void record_link_press(int, int, int) { g_events.push_back("link press"); }
+void record_press_below(int, int, int) { g_events.push_back("press below"); }
+
+class DisabledControls : public ToolkitTest {};
+
+// A disabled control of any kind takes a press, so nothing below it gets the
+// press, and does nothing with it: no handler, no opened link, no click, no
+// focus.
+TEST_F(DisabledControls, TakeAPressAndDoNothingWithIt)
+{
+    const toolkit::Rect area{0, 0, 40, 40};
+    std::vector<toolkit::ControlDesign> disabled{label(2, area), picture_box(2, area),
+                                                 hyperlink(2, area, "http://a.example"), button(2, area)};
+    disabled[1].on_left_pressed = record_box_press;
+    disabled[2].on_left_pressed = record_link_press;
+    disabled[3].on_clicked = record_click;
+    auto below = picture_box(3, {0, 0, 80, 40});
+    below.on_left_pressed = record_press_below;
+
+    std::vector<toolkit::WindowDesign> designs;
+    for (toolkit::ControlDesign& control : disabled) {
+        control.enabled = false;
+        designs.push_back(window({control, below}));
+    }
+    for (const toolkit::WindowDesign& design : designs) {
+        SCOPED_TRACE(design.controls[0].form_name);
+        toolkit::reset_for_testing();
+        g_events.clear();
+        start({&design});
+        toolkit::load_start_window(kWindowId);
+        headless->click({20, 20});
+        headless->press_key(Key::tab);
+        headless->press_key(Key::space);
+        toolkit::process_events_for_testing();
+        EXPECT_TRUE(g_events.empty()) << ::testing::PrintToString(g_events);
+        EXPECT_TRUE(headless->launches().empty());
+    }
+}
+
+void hide_the_link(int, int, int)
+{
+    g_events.push_back("link press");
+    toolkit::set_visible(toolkit::control(kWindowId, 2), false);
+}
+
+class HyperlinkPress : public ToolkitTest {};
+
+// The box's own handling of a press (opening its address) comes after the
+// program's handler, and only if the handler left the box in place.
+TEST_F(HyperlinkPress, OpensTheAddressUnlessItsHandlerHidIt)
+{
+    struct Case {
+        const char* handler;
+        toolkit::PressHandler on_pressed;
+        std::size_t launches;
+    } cases[] = {
+        {"none", nullptr, 1},
+        {"records", record_link_press, 1},
+        {"hides the box", hide_the_link, 0},
+    };
+    std::vector<toolkit::WindowDesign> designs;
+    for (const Case& c : cases) {
+        auto link = hyperlink(2, {0, 0, 60, 20}, "http://a.example");
+        link.on_left_pressed = c.on_pressed;
+        designs.push_back(window({link}));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].handler);
+        toolkit::reset_for_testing();
+        start({&designs[i]});
+        toolkit::load_start_window(kWindowId);
+        headless->click({30, 10});
+        toolkit::process_events_for_testing();
+        EXPECT_EQ(headless->launches().size(), cases[i].launches);
+    }
+}
+
+// The ball: two frames of 500 ms each.
+void show_ball_in(std::int32_t control_id)
+{
+    std::ifstream in(SOURCE_DIR "/src/ui/pictures/ball.gif", std::ios::binary);
+    std::vector<std::uint8_t> gif{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(gif.empty());
+    std::uint8_t* bytes = toolkit::make_byte_string(gif);
+    toolkit::set_picture(toolkit::control(kWindowId, control_id), bytes);
+    toolkit::release_block(bytes);
+}
+
 TEST_F(Input, AnimationRepaintsOnlyTheAnimatedBox)
 {
     // Two frames of 500 ms: presents come every 500 ms and cover only the box.
-    std::vector<std::uint8_t> gif = [] {
-        std::ifstream in(SOURCE_DIR "/src/ui/pictures/ball.gif", std::ios::binary);
-        return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), {}};
-    }();
-    ASSERT_FALSE(gif.empty());
-    std::uint8_t* bytes = toolkit::make_byte_string(gif);
-    toolkit::set_picture(toolkit::control(kWindowId, 3), bytes);
-    toolkit::release_block(bytes);
+    show_ball_in(3);
     toolkit::process_events_for_testing();
     int before = headless->presents();
     headless->wait(499);
@@ -136,6 +218,27 @@ TEST_F(Input, AnimationRepaintsOnlyTheAnimatedBox)
     headless->wait(1000);
     toolkit::process_events_for_testing();
     EXPECT_EQ(headless->presents(), before + 3);
+}
+
+// Frames due while the GUI thread was busy are not caught up on: the box
+// shows the next frame once, and a whole delay later the one after.
+TEST_F(Input, AfterABusySpellTheAnimationShowsOneFrameAndKeepsItsRhythmFromThere)
+{
+    show_ball_in(3); // at 0 ms: the second frame is due at 500
+    toolkit::process_events_for_testing();
+    int before = headless->presents();
+
+    headless->advance_clock(1700); // busy until 1700, past three deadlines
+    headless->wait(299);
+    toolkit::process_events_for_testing();
+    EXPECT_EQ(headless->presents(), before + 1) << "one frame shown, not the three missed";
+
+    headless->wait(200); // 2199
+    toolkit::process_events_for_testing();
+    EXPECT_EQ(headless->presents(), before + 1);
+    headless->wait(1); // 2200: 500 ms after the frame shown at 1700
+    toolkit::process_events_for_testing();
+    EXPECT_EQ(headless->presents(), before + 2);
 }
 
 class MessageBox : public ToolkitTest {};
@@ -166,6 +269,28 @@ TEST_F(MessageBox, IsDismissedByOkEnterSpaceEscapeAndItsCloseButton)
     EXPECT_EQ(headless->message_boxes().size(), std::size(ways));
     EXPECT_EQ(headless->message_boxes()[0].caption, "caption");
     EXPECT_EQ(headless->message_boxes()[0].text, "text");
+}
+
+// Cairo images are at most 32767 pixels high; 3000 lines of text need more.
+TEST_F(MessageBox, ATextTooTallForAnyImageIsNotShownAndStandardErrorSaysSo)
+{
+    static const toolkit::WindowDesign design = window({});
+    start({&design});
+    toolkit::load_start_window(kWindowId);
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "一\r\n";
+    headless->press_key(Key::escape); // would close the main window if no box took it
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(toolkit::message_box(text, 0, "caption"), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "the message box \"caption\" cannot be drawn and is not shown\n");
+    EXPECT_TRUE(headless->message_boxes().empty());
+    EXPECT_THAT(headless->log(), ::testing::ElementsAre("open", "create 1 test window", "show 1"));
+
+    toolkit::message_box("text", 0, "caption"); // a box that can be drawn still shows
+    EXPECT_EQ(headless->message_boxes().size(), 1u);
+    EXPECT_FALSE(headless->window(1).destroyed);
 }
 
 TEST_F(MessageBox, ActivatingOrClickingTheOwnerHandsTheFocusBackToTheBox)

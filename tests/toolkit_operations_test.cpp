@@ -1,7 +1,7 @@
 // Tag lookup, the picture-box reference, pictures copied in and out, array
 // blocks and the command line.
 
-#include "toolkit_fixture.h"
+#include "tests/toolkit_fixture.h"
 
 #include "toolkit/runtime/array_block.h"
 #include "toolkit/runtime/command_line.h"
@@ -11,11 +11,13 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
 using namespace toolkit_test;
 using toolkit::ControlKind;
+using toolkit::Key;
 
 namespace {
 
@@ -171,6 +173,46 @@ TEST_F(RunCommand, ExplorerStandsForTheSystemOpener)
                 ::testing::ElementsAre(std::vector<std::string>{"xdg-open", "http://www.norvane.example"},
                                        std::vector<std::string>{"other", "a b"},
                                        std::vector<std::string>{"missing-program"}));
+}
+
+// A setter, or input, that leaves everything as it was asks for no repaint:
+// nothing is presented afterwards.
+class NothingChanged : public ToolkitTest {};
+
+TEST_F(NothingChanged, NothingIsRepainted)
+{
+    auto link = hyperlink(2, {0, 0, 60, 20}, "http://a.example");
+    auto hidden = picture_box(3, {0, 30, 40, 40});
+    hidden.visible = false;
+    static const toolkit::WindowDesign design = window({link, hidden, button(4, {0, 80, 60, 30})});
+    start({&design});
+    toolkit::load_start_window(kWindowId);
+
+    struct Step {
+        const char* what;
+        std::function<void()> first; // may change something
+        std::function<void()> again; // changes nothing
+    };
+    auto show = [](std::int32_t id, bool visible) {
+        return [id, visible] { toolkit::set_visible(toolkit::control(kWindowId, id), visible); };
+    };
+    toolkit::HeadlessPlatform& p = *headless;
+    const Step steps[] = {
+        {"showing a shown control", show(2, true), show(2, true)},
+        {"hiding a hidden control", show(3, false), show(3, false)},
+        {"moving within the link", [&p] { p.move_mouse({10, 10}); }, [&p] { p.move_mouse({50, 15}); }},
+        {"moving over the background", [&p] { p.move_mouse({150, 100}); }, [&p] { p.move_mouse({160, 110}); }},
+        {"tab to the one tab stop", [&p] { p.press_key(Key::tab); }, [&p] { p.press_key(Key::tab); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.first();
+        toolkit::process_events_for_testing();
+        const int presents = headless->presents();
+        step.again();
+        toolkit::process_events_for_testing();
+        EXPECT_EQ(headless->presents(), presents);
+    }
 }
 
 } // namespace

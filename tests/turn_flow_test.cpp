@@ -1,9 +1,8 @@
 #include "app/globals.h"
 #include "symbols/symbol_list.h"
+#include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/runtime/operations.h"
-#include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/runtime/runtime.h"
 #include "toolkit/testing/testing.h"
 #include "trick/author.h"
 #include "trick/controls.h"
@@ -67,7 +66,7 @@ std::vector<std::vector<std::uint8_t>> current_grid()
 // of what the process did, for the tests whose process ends.
 void reporting_cleanup()
 {
-    const bool window_open = toolkit::find_window(kMainWindowId) != nullptr;
+    const bool window_open = toolkit::window_for_testing(kMainWindowId) != nullptr;
     app::free_globals();
     std::string report = "clean-up: window " + std::string(window_open ? "open" : "gone");
     for (const auto& box : g_platform->message_boxes())
@@ -113,7 +112,7 @@ protected:
         toolkit::process_events_for_testing();
     }
 
-    static bool visible(std::int32_t id) { return toolkit::find_window(kMainWindowId)->find(id)->visible; }
+    static bool visible(std::int32_t id) { return toolkit::window_for_testing(kMainWindowId)->find(id)->visible; }
 
     static bool covered()
     {
@@ -151,7 +150,7 @@ protected:
         g_last_deal = grid();
         g_platform->wait(700);
         g_platform->click(kRetryButtonCentre);
-        g_platform->click(kBannerCentre, toolkit::find_window(kMainWindowId)->handle());
+        g_platform->click(kBannerCentre, toolkit::window_for_testing(kMainWindowId)->handle());
         dismiss();
         g_platform->wait(1000);
         toolkit::process_events_for_testing();

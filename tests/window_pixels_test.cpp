@@ -2,14 +2,15 @@
 // window's presented frame: the first sight, the revealed answer, the ball's
 // animation, the banner, the hyperlink box's colours and the cursor.
 
-#include "pixel_checks.h"
-#include "toolkit_fixture.h"
+#include "tests/canvas.h"
+#include "tests/pixel_checks.h"
+#include "tests/toolkit_fixture.h"
 
 #include "app/globals.h"
-#include "toolkit/runtime/lifecycle.h"
-#include "toolkit/runtime/operations.h"
 #include "toolkit/pictures/picture.h"
 #include "toolkit/platform/headless/headless_platform.h"
+#include "toolkit/runtime/lifecycle.h"
+#include "toolkit/runtime/operations.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/grid.h"
@@ -92,27 +93,14 @@ std::optional<toolkit::Picture> picture_of(const toolkit::ControlRef& box)
 
 Color frame_pixel(const toolkit::Picture& picture, int x, int y)
 {
-    cairo_surface_t* image = picture.frames.front().image.get();
-    cairo_surface_flush(image);
-    std::uint32_t rgb;
-    std::memcpy(&rgb, cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + 4 * x, 4);
-    return {std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb)};
+    return pixel_checks::surface_pixel(picture.frames.front().image.get(), x, y);
 }
 
-// Gradient row y of an h-row area by the integer rule, channel by channel.
-Color gradient_row(const std::vector<Color>& stops, int h, int y)
-{
-    const int n = static_cast<int>(stops.size());
-    const int s = h / (n - 1);
-    const int k = y / s;
-    if (k > n - 2)
-        return stops.back();
-    auto channel = [&](std::uint8_t from, std::uint8_t to) {
-        return static_cast<std::uint8_t>(from + (y % s) * (to - from) / s); // C++ division truncates toward zero
-    };
-    return {channel(stops[k].red, stops[k + 1].red), channel(stops[k].green, stops[k + 1].green),
-            channel(stops[k].blue, stops[k + 1].blue)};
-}
+// The caption's 32 gradient rows, white to black to white, as the integer
+// rule gives them (span 16, truncated toward zero): the grey of each row.
+constexpr std::uint8_t kCaptionRowGreys[32] = {255, 240, 224, 208, 192, 176, 160, 144, 128, 112, 96,
+                                               80,  64,  48,  32,  16,  0,   15,  31,  47,  63,  79,
+                                               95,  111, 127, 143, 159, 175, 191, 207, 223, 239};
 
 // The real program, started as program_main starts it, on a headless platform.
 class WindowPixels : public ::testing::Test {
@@ -270,10 +258,10 @@ TEST_F(WindowPixels, RevealedCaptionHasTheIntegerGradientAndYellowText)
 {
     click(kBallCentre);
 
-    const std::vector<Color> stops{kWhite, kBlack, kWhite};
     auto column_is_gradient = [&](int x) {
         for (int y = 0; y < kCaptionRect.height; ++y) {
-            if (pixel(x, kCaptionRect.y + y) != gradient_row(stops, kCaptionRect.height, y))
+            const std::uint8_t grey = kCaptionRowGreys[y];
+            if (pixel(x, kCaptionRect.y + y) != Color{grey, grey, grey})
                 return false;
         }
         return true;

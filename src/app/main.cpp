@@ -1,6 +1,6 @@
 #include "app/program.h"
-#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/platform/sdl/sdl_platform.h"
+#include "toolkit/runtime/lifecycle.h"
 
 int main()
 {

@@ -1,4 +1,4 @@
-#include "symbol_list.h"
+#include "symbols/symbol_list.h"
 
 #include "toolkit/runtime/fatal_error.h"
 

@@ -1,12 +1,11 @@
-#include "deal.h"
-
-#include "controls.h"
-#include "grid.h"
+#include "trick/deal.h"
 
 #include "symbols/pictures.h"
 #include "symbols/symbol_list.h"
-#include "toolkit/runtime/operations.h"
 #include "toolkit/base/random.h"
+#include "toolkit/runtime/operations.h"
+#include "trick/controls.h"
+#include "trick/grid.h"
 
 namespace trick {
 

@@ -1,4 +1,4 @@
-#include "grid.h"
+#include "trick/grid.h"
 
 namespace trick {
 

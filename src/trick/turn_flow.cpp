@@ -1,13 +1,12 @@
-#include "turn_flow.h"
-
-#include "author.h"
-#include "controls.h"
-#include "deal.h"
+#include "trick/turn_flow.h"
 
 #include "symbols/pictures.h"
 #include "symbols/symbol_list.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/runtime/operations.h"
+#include "trick/author.h"
+#include "trick/controls.h"
+#include "trick/deal.h"
 
 namespace trick {
 

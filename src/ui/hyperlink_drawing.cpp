@@ -1,7 +1,8 @@
 #include "ui/hyperlink_drawing.h"
 
+#include "toolkit/look/text.h"
+#include "ui/alignment.h"
 #include "ui/background_fill.h"
-#include "ui/text_drawing.h"
 
 namespace ui {
 
@@ -14,19 +15,23 @@ toolkit::Color link_color(const toolkit::HyperlinkStyle& style, toolkit::LinkLoo
     return style.normal_color;
 }
 
-void draw_hyperlink(cairo_t* cr, const toolkit::HyperlinkStyle& style, toolkit::LinkLook look, toolkit::Size inner,
-                    TextLayoutCache& layouts)
+void draw_hyperlink(cairo_t* cr, const toolkit::HyperlinkStyle& style, toolkit::LinkLook look, toolkit::Size inner)
 {
     fill_background(cr, style.background, inner);
     const std::string& text = style.caption.empty() ? style.web_address : style.caption;
     if (text.empty())
         return;
 
-    PangoLayout* layout = layouts.layout(cr, &style, TextSpec{text, style.font, -1, PANGO_ALIGN_LEFT, true});
-    toolkit::Rect block = logical_pixel_rect(layout);
+    PangoLayout* layout = toolkit::text_layout(cr, {.text = text,
+                                                    .font = style.font,
+                                                    .wrap_width = -1,
+                                                    .alignment = PANGO_ALIGN_LEFT,
+                                                    .single_line = true,
+                                                    .line_spacing = toolkit::LineSpacing::character_height});
+    toolkit::Rect block = toolkit::logical_extents(layout);
     toolkit::Point origin{aligned_offset(inner.width, block.width, toolkit::HorizontalAlign::center) - block.x,
                           aligned_offset(inner.height, block.height, toolkit::VerticalAlign::center) - block.y};
-    show_text(cr, layout, origin, link_color(style, look));
+    toolkit::show_layout(cr, layout, origin, link_color(style, look));
 }
 
 } // namespace ui

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "toolkit/runtime/control_painter.h"
 #include "toolkit/base/design.h"
 #include "toolkit/base/geometry.h"
-#include "ui/text_layout_cache.h"
+#include "toolkit/runtime/control_painter.h"
 
 #include <cairo.h>
 
@@ -15,7 +14,6 @@ toolkit::Color link_color(const toolkit::HyperlinkStyle& style, toolkit::LinkLoo
 
 // Fills the inner area with the background and draws the caption (the web
 // address when the caption is empty) on one line, centred both ways.
-void draw_hyperlink(cairo_t* cr, const toolkit::HyperlinkStyle& style, toolkit::LinkLook look, toolkit::Size inner,
-                    TextLayoutCache& layouts);
+void draw_hyperlink(cairo_t* cr, const toolkit::HyperlinkStyle& style, toolkit::LinkLook look, toolkit::Size inner);
 
 } // namespace ui

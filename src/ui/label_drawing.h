@@ -2,7 +2,6 @@
 
 #include "toolkit/base/design.h"
 #include "toolkit/base/geometry.h"
-#include "ui/text_layout_cache.h"
 
 #include <cairo.h>
 
@@ -14,6 +13,6 @@ namespace ui {
 // wrap also breaks a line that is wider than the inner area, and then the
 // block starts at the top whatever the vertical alignment. Without word wrap
 // the block is aligned both ways as a whole, each line within it horizontally.
-void draw_label(cairo_t* cr, const toolkit::LabelStyle& style, toolkit::Size inner, TextLayoutCache& layouts);
+void draw_label(cairo_t* cr, const toolkit::LabelStyle& style, toolkit::Size inner);
 
 } // namespace ui

@@ -8,7 +8,7 @@ namespace ui {
 
 void Painter::paint_label(cairo_t* cr, const toolkit::LabelStyle& style, toolkit::Size inner)
 {
-    draw_label(cr, style, inner, m_layouts);
+    draw_label(cr, style, inner);
 }
 
 void Painter::paint_picture_box(cairo_t* cr, const toolkit::PictureBoxStyle& style,
@@ -20,7 +20,7 @@ void Painter::paint_picture_box(cairo_t* cr, const toolkit::PictureBoxStyle& sty
 void Painter::paint_hyperlink(cairo_t* cr, const toolkit::HyperlinkStyle& style, toolkit::LinkLook look,
                               toolkit::Size inner)
 {
-    draw_hyperlink(cr, style, look, inner, m_layouts);
+    draw_hyperlink(cr, style, look, inner);
 }
 
 } // namespace ui

@@ -1,13 +1,11 @@
 #pragma once
 
 // The program's drawing of labels, picture boxes and the hyperlink box. One
-// painter serves the whole process and keeps the laid-out texts of every
-// control between repaints; the toolkit calls it on the GUI thread only.
-// Install it before the window loads, through ProgramResources::painter or
-// toolkit::set_control_painter.
+// painter serves the whole process; the toolkit calls it on the GUI thread
+// only. Install it before the window loads, through ProgramResources::painter
+// or toolkit::set_control_painter.
 
 #include "toolkit/runtime/control_painter.h"
-#include "ui/text_layout_cache.h"
 
 namespace ui {
 
@@ -18,9 +16,6 @@ public:
                            toolkit::Size inner) override;
     void paint_hyperlink(cairo_t* cr, const toolkit::HyperlinkStyle& style, toolkit::LinkLook look,
                          toolkit::Size inner) override;
-
-private:
-    TextLayoutCache m_layouts;
 };
 
 } // namespace ui

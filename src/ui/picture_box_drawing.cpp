@@ -25,6 +25,25 @@ toolkit::Rect fitted(toolkit::Size picture, toolkit::Size inner)
             static_cast<int>(height)};
 }
 
+// Draws the whole image scaled onto place.
+void paint_scaled(cairo_t* cr, cairo_surface_t* image, const toolkit::Rect& place)
+{
+    // The pattern maps the whole image onto the place; PAD keeps the filter
+    // from blending the edge pixels with transparency.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, static_cast<double>(cairo_image_surface_get_width(image)) / place.width,
+                            static_cast<double>(cairo_image_surface_get_height(image)) / place.height);
+    cairo_matrix_translate(&matrix, -place.x, -place.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_rectangle(cr, place.x, place.y, place.width, place.height);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 // A picture scaled to the size it is drawn at, made once and kept with the
 // picture itself: every box of that size shows exactly the same pixels
 // wherever it lies, and a repaint only copies them.
@@ -42,6 +61,7 @@ void destroy_scaled_copy(void* data)
     delete copy;
 }
 
+// The image at size, or null when no copy of that size can be made.
 cairo_surface_t* scaled_to(cairo_surface_t* image, toolkit::Size size)
 {
     toolkit::Size own{cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
@@ -52,19 +72,12 @@ cairo_surface_t* scaled_to(cairo_surface_t* image, toolkit::Size size)
         return cached->surface;
 
     cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+    if (cairo_surface_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(scaled);
+        return nullptr;
+    }
     cairo_t* cr = cairo_create(scaled);
-    // The pattern maps the whole image onto the new size; PAD keeps the
-    // filter from blending the edge pixels with transparency.
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, static_cast<double>(own.width) / size.width,
-                            static_cast<double>(own.height) / size.height);
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_set_source(cr, pattern);
-    cairo_paint(cr);
-    cairo_pattern_destroy(pattern);
+    paint_scaled(cr, image, {0, 0, size.width, size.height});
     cairo_destroy(cr);
     cairo_surface_flush(scaled);
 
@@ -98,9 +111,14 @@ void draw_picture_box(cairo_t* cr, const toolkit::PictureBoxStyle& style, const 
         return;
 
     cairo_save(cr);
-    cairo_set_source_surface(cr, scaled_to(image, {place.width, place.height}), place.x, place.y);
-    cairo_rectangle(cr, place.x, place.y, place.width, place.height);
-    cairo_fill(cr);
+    if (cairo_surface_t* scaled = scaled_to(image, {place.width, place.height})) {
+        cairo_set_source_surface(cr, scaled, place.x, place.y);
+        cairo_rectangle(cr, place.x, place.y, place.width, place.height);
+        cairo_fill(cr);
+    } else {
+        // Too large a copy to keep: scaled on the way instead.
+        paint_scaled(cr, image, place);
+    }
     cairo_restore(cr);
 }
 

@@ -16,6 +16,7 @@ toolkit::ProgramResources program_resources()
     resources.pictures.hand_cursor = hand_cursor_picture;
     resources.pictures.hand_hot_spot = kHandHotSpot;
     resources.painter = &painter;
+    resources.window_class = {"xinglan", "Xinglan"};
     return resources;
 }
 

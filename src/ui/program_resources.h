@@ -1,8 +1,9 @@
 #pragma once
 
 // What the program hands the toolkit at start-up: its one window design, the
-// pictures the platform needs (the program icon and the hand cursor) and the
-// drawing of its labels, picture boxes and hyperlink box.
+// pictures the platform needs (the program icon and the hand cursor), the
+// drawing of its labels, picture boxes and hyperlink box, and the window
+// class its windows carry ("xinglan", "Xinglan").
 
 #include "toolkit/runtime/lifecycle.h"
 

@@ -1,7 +1,11 @@
 #pragma once
 
-// A window's design: the window's own properties and its controls in the
-// control order. The first control of the order lies on top of all others.
+// The base layer: plain values every other layer shares (geometry and
+// colours, the byte-string form of picture files, the design types), the
+// random generator and the invariant check. It links nothing.
+//
+// This header is a window's design: the window's own properties and its
+// controls in the control order. The first control of the order lies on top of all others.
 // Designs are plain data; load_start_window builds windows from them.
 
 #include "toolkit/base/byte_string.h"
@@ -32,6 +36,7 @@ struct Font {
     int pixel_height = 0;
     bool bold = false;
     bool italic = false;
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 // One colour fills the area; two or more are the stops of a vertical gradient.

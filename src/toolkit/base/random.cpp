@@ -12,7 +12,7 @@ void seed_random(std::uint32_t seed) { g_state = seed; }
 
 int random_int(int min, int max)
 {
-    verify(min <= max, "random_int needs min <= max");
+    VERIFY(min <= max, "random_int needs min <= max");
     g_state = g_state * 214013u + 2531011u;
     std::uint32_t r = (g_state >> 16) & 0x7FFF;
     auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min + 1);

@@ -100,14 +100,4 @@ FontDescription font_description(const Font& font)
     return description;
 }
 
-void set_text_rendering_options(PangoContext* context)
-{
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-}
-
 } // namespace toolkit

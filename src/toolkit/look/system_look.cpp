@@ -1,21 +1,15 @@
 #include "toolkit/look/system_look.h"
 
+#include "toolkit/base/invariant.h"
 #include "toolkit/look/cairo_color.h"
-
-#include "toolkit/look/fonts.h"
-
-#include <pango/pangocairo.h>
+#include "toolkit/look/text.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 // Lines and edges are whole-pixel rectangles filled without antialiasing, so
-// every edge pixel has exactly its palette colour. Text goes through Pango
-// with grey antialiasing; its layouts are kept in a small per-thread cache so
-// that a repaint of an unchanged caption or message lays nothing out again.
+// every edge pixel has exactly its palette colour. Texts are in the system GUI
+// font, laid out once by the text module however often they are drawn.
 
 namespace toolkit {
 namespace {
@@ -100,96 +94,18 @@ private:
     cairo_t* m_cr;
 };
 
-// Texts in the system GUI font ---------------------------------------------
-
-struct GObjectDeleter {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using LayoutPtr = std::unique_ptr<PangoLayout, GObjectDeleter>;
-using ContextPtr = std::unique_ptr<PangoContext, GObjectDeleter>;
-
-// Layouts of the GUI font, independent of any cairo context: the message box
-// is measured before there is anything to draw on.
-class GuiTextLayouts {
-public:
-    // A layout of text (lines broken by '\n') wrapped at wrap_width pixels, or
-    // not wrapped for wrap_width <= 0. Valid until the next call.
-    PangoLayout* get(const std::string& text, int wrap_width, PangoAlignment alignment)
-    {
-        auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
-            return entry.text == text && entry.wrap_width == wrap_width && entry.alignment == alignment;
-        });
-        if (found == m_entries.end()) {
-            if (m_entries.size() == kCapacity)
-                m_entries.pop_back();
-            m_entries.insert(m_entries.begin(), Entry{text, wrap_width, alignment, make_layout(text, wrap_width, alignment)});
-        } else {
-            std::rotate(m_entries.begin(), found, found + 1);
-        }
-        return m_entries.front().layout.get();
-    }
-
-private:
-    struct Entry {
-        std::string text;
-        int wrap_width;
-        PangoAlignment alignment;
-        LayoutPtr layout;
-    };
-    static constexpr std::size_t kCapacity = 8;
-
-    PangoContext* context()
-    {
-        if (!m_context) {
-            m_context.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-            set_text_rendering_options(m_context.get());
-        }
-        return m_context.get();
-    }
-
-    LayoutPtr make_layout(const std::string& text, int wrap_width, PangoAlignment alignment)
-    {
-        LayoutPtr layout(pango_layout_new(context()));
-        FontDescription font = font_description(system_gui_font());
-        pango_layout_set_font_description(layout.get(), font.get());
-        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-        pango_layout_set_alignment(layout.get(), alignment);
-        // Lines break between characters without the hyphen Pango would add.
-        PangoAttrList* attributes = pango_attr_list_new();
-        pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
-        pango_layout_set_attributes(layout.get(), attributes);
-        pango_attr_list_unref(attributes);
-        if (wrap_width > 0) {
-            pango_layout_set_width(layout.get(), wrap_width * PANGO_SCALE);
-            pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-        }
-        return layout;
-    }
-
-    ContextPtr m_context;
-    std::vector<Entry> m_entries;
-};
-
-PangoLayout* gui_text_layout(const std::string& text, int wrap_width, PangoAlignment alignment)
+// Texts in the system GUI font, with the line breaks they are given and
+// wrapped at wrap_width pixels (never for a negative width).
+PangoLayout* gui_text_layout(std::string text, int wrap_width, PangoAlignment alignment)
 {
-    thread_local GuiTextLayouts layouts;
-    return layouts.get(text, wrap_width, alignment);
-}
-
-PangoRectangle logical_extents(PangoLayout* layout)
-{
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    return logical;
+    return text_layout({.text = std::move(text), .font = {}, .wrap_width = wrap_width, .alignment = alignment});
 }
 
 // Draws layout with the top-left corner of its logical extents at (x, y).
-void show_layout(cairo_t* cr, PangoLayout* layout, int x, int y, Color color)
+void show_layout_at(cairo_t* cr, PangoLayout* layout, int x, int y, Color color)
 {
-    PangoRectangle logical = logical_extents(layout);
-    set_source_color(cr, color);
-    cairo_move_to(cr, x - logical.x, y - logical.y);
-    pango_cairo_show_layout(cr, layout);
+    Rect logical = logical_extents(layout);
+    show_layout(cr, layout, {x - logical.x, y - logical.y}, color);
 }
 
 // Message box parts -----------------------------------------------------------
@@ -264,7 +180,7 @@ int border_width(Border border)
     case Border::raised_frame:
         return 2;
     }
-    std::abort(); // not a Border
+    VERIFY_NOT_REACHED("a border style that does not exist");
 }
 
 void draw_border(cairo_t* cr, const Rect& rect, Border border)
@@ -305,12 +221,12 @@ void draw_push_button(cairo_t* cr, const Rect& rect, std::string_view caption, B
         cairo_save(cr);
         cairo_rectangle(cr, inner.x, inner.y, std::max(inner.width, 0), std::max(inner.height, 0));
         cairo_clip(cr);
-        PangoLayout* layout =
-            gui_text_layout(std::string(caption), rect.width - 2 * kCaptionPadding, PANGO_ALIGN_CENTER);
-        PangoRectangle logical = logical_extents(layout);
+        int wrap_width = rect.width - 2 * kCaptionPadding;
+        PangoLayout* layout = gui_text_layout(std::string(caption), wrap_width > 0 ? wrap_width : -1, PANGO_ALIGN_CENTER);
+        Rect logical = logical_extents(layout);
         int shift = look.pressed ? 1 : 0;
-        show_layout(cr, layout, rect.x + (rect.width - logical.width) / 2 + shift,
-                    rect.y + (rect.height - logical.height) / 2 + shift, kBlack);
+        show_layout_at(cr, layout, rect.x + (rect.width - logical.width) / 2 + shift,
+                       rect.y + (rect.height - logical.height) / 2 + shift, kBlack);
         cairo_restore(cr);
     }
 
@@ -321,7 +237,7 @@ void draw_push_button(cairo_t* cr, const Rect& rect, std::string_view caption, B
 MessageBoxLayout layout_message_box(std::string_view text, MessageBoxIcon icon)
 {
     MessageBoxLayout layout;
-    PangoRectangle logical = logical_extents(message_layout(text));
+    Rect logical = logical_extents(message_layout(text));
     Size text_size{logical.width, logical.height};
 
     int text_x = kBoxMargin;
@@ -354,7 +270,7 @@ void draw_message_box(cairo_t* cr, const MessageBoxLayout& layout, std::string_v
     }
     if (icon == MessageBoxIcon::stop)
         draw_stop_icon(cr, layout.icon);
-    show_layout(cr, message_layout(text), layout.text.x, layout.text.y, kBlack);
+    show_layout_at(cr, message_layout(text), layout.text.x, layout.text.y, kBlack);
     draw_push_button(cr, layout.ok_button, kOkCaption, ok_look);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
-// The parts the system draws, in one classic look: the push button, the
-// borders and the message box.
+// The look layer: the system's own drawing on cairo, its fonts (the design's
+// face names as fontconfig aliases) and the one text module every text of the
+// program goes through. It links base.
+//
+// This header is the parts the system draws, in one classic look: the push
+// button, the borders and the message box.
 
 #include "toolkit/base/design.h"
 #include "toolkit/base/geometry.h"

@@ -1,6 +1,9 @@
 #pragma once
 
-// A decoded picture, ready to draw: every frame is already composed, so a
+// The pictures layer: JPEG and GIF bytes decoded into composed frames on
+// cairo images, never ending the process whatever the bytes. It links base.
+//
+// This header is a decoded picture, ready to draw: every frame is already composed, so a
 // frame is an opaque image of the picture's full size. JPEG gives one frame.
 // A GIF of one frame is drawn without transparency (transparent pixels show
 // their palette colour). A GIF of several frames is composed on a canvas of

@@ -1,10 +1,14 @@
 #pragma once
 
-// The one seam between the toolkit and the system that shows its windows.
-// Two implementations: SdlPlatform (a real window) and HeadlessPlatform
-// (composes the same pixels in memory for tests, with injected input, a fake
-// clock and records of launches and message boxes). Window coordinates are
-// client-area pixels.
+// The platform layer: the one seam between the toolkit and the system that
+// shows its windows, and the launching of other programs. It links base; its
+// two implementations each have a folder and a library of their own: sdl/
+// (real windows) and headless/ (the same pixels composed in memory for tests,
+// with injected input, a fake clock and records of launches and message
+// boxes).
+//
+// This header is the platform interface. Window coordinates are client-area
+// pixels.
 
 #include "toolkit/base/byte_string.h"
 #include "toolkit/base/design.h"
@@ -45,8 +49,17 @@ struct PlatformEvent {
     Key key = Key::other;
 };
 
+// The names the desktop groups a program's windows by (X11's WM_CLASS: the
+// instance and the class name). Empty names leave the platform's own.
+struct WindowClass {
+    std::string instance;
+    std::string class_name;
+    friend bool operator==(const WindowClass&, const WindowClass&) = default;
+};
+
 struct WindowOptions {
     std::string title;
+    WindowClass window_class;
     Size client_size;
     Point client_position;
     WindowHandle modal_for = 0; // a message box names the window it blocks
@@ -83,7 +96,7 @@ public:
     // moved it); nothing when the platform cannot tell.
     virtual std::optional<Point> client_position(WindowHandle /*window*/) { return std::nullopt; }
 
-    // Windows are created hidden and not resizable.
+    // Windows are created hidden and not resizable; 0 when one cannot be made.
     virtual WindowHandle create_window(const WindowOptions& options) = 0;
     virtual void show_window(WindowHandle window, bool activate) = 0;
     virtual void destroy_window(WindowHandle window) = 0;

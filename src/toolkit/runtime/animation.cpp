@@ -1,7 +1,4 @@
-// Repaint and animation. Each window is patched, never redrawn whole: a
-// change invalidates the control's rectangle, and the next repaint composes
-// and presents only those rectangles. An animated picture box shows each of
-// its frames for the frame's delay while it is visible, without end.
+#include "toolkit/runtime/animation.h"
 
 #include "toolkit/runtime/runtime.h"
 
@@ -9,17 +6,6 @@
 #include <limits>
 
 namespace toolkit {
-
-void repaint_windows()
-{
-    Runtime& rt = runtime();
-    for (auto& window : rt.windows) {
-        if (!window->shown || !window->needs_repaint())
-            continue;
-        std::vector<Rect> changed = window->repaint(rt.painter);
-        rt.platform->present(window->handle(), window->frame(), changed);
-    }
-}
 
 void schedule_animation(Control& control)
 {

@@ -30,7 +30,4 @@ public:
     virtual void paint_hyperlink(cairo_t* cr, const HyperlinkStyle& style, LinkLook look, Size inner) = 0;
 };
 
-// The painter lives as long as the process; the toolkit does not own it.
-void set_control_painter(ControlPainter* painter);
-
 } // namespace toolkit

@@ -1,7 +1,7 @@
 #include "toolkit/runtime/fatal_error.h"
 
+#include "toolkit/runtime/message_box.h"
 #include "toolkit/runtime/runtime.h"
-#include "toolkit/look/system_look.h"
 
 #include <cstdio>
 #include <cstdlib>

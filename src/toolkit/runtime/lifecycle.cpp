@@ -1,8 +1,10 @@
 #include "toolkit/runtime/lifecycle.h"
 
-#include "toolkit/runtime/fatal_error.h"
-#include "toolkit/look/fonts.h"
 #include "toolkit/base/invariant.h"
+#include "toolkit/look/fonts.h"
+#include "toolkit/runtime/animation.h"
+#include "toolkit/runtime/event_loop.h"
+#include "toolkit/runtime/fatal_error.h"
 #include "toolkit/runtime/operations.h"
 #include "toolkit/runtime/runtime.h"
 
@@ -67,13 +69,17 @@ const WindowDesign* design_of(std::int32_t window_id)
     return nullptr;
 }
 
-void close_all_windows()
+} // namespace
+
+void install_platform(std::unique_ptr<Platform> platform) { runtime().platform = std::move(platform); }
+
+Platform& platform()
 {
-    while (!runtime().windows.empty())
-        destroy_window(*runtime().windows.back());
+    VERIFY(runtime().platform != nullptr, "no platform is installed");
+    return *runtime().platform;
 }
 
-} // namespace
+void set_control_painter(ControlPainter* painter) { runtime().painter = painter; }
 
 void start_toolkit(const ProgramResources& resources)
 {
@@ -81,7 +87,7 @@ void start_toolkit(const ProgramResources& resources)
     rt.gui_thread = std::this_thread::get_id();
     move_to_program_folder();
     register_face_aliases();
-    verify(rt.platform != nullptr, "start_toolkit needs an installed platform");
+    VERIFY(rt.platform != nullptr, "start_toolkit needs an installed platform");
     std::string reason;
     if (!rt.platform->open(resources.pictures, reason))
         fatal_error("无法打开图形显示：" + reason);
@@ -90,6 +96,7 @@ void start_toolkit(const ProgramResources& resources)
     if (!designs_readable(resources.designs))
         fatal_error("载入窗口模板数据段出错!");
     rt.designs = resources.designs;
+    rt.window_class = resources.window_class;
     if (resources.painter)
         rt.painter = resources.painter;
 }
@@ -109,7 +116,12 @@ void load_start_window(std::int32_t window_id)
     FrameExtents frame = rt.platform->frame_extents();
     Point client{(screen.width - design->outer_size.width) / 2 + frame.left,
                  (screen.height - design->outer_size.height) / 2 + frame.top};
-    WindowHandle handle = rt.platform->create_window({design->title, design->client_size, client, 0, true});
+    WindowHandle handle = rt.platform->create_window({.title = design->title,
+                                                      .window_class = rt.window_class,
+                                                      .client_size = design->client_size,
+                                                      .client_position = client,
+                                                      .modal_for = 0,
+                                                      .show_in_taskbar = true});
     if (!handle)
         fatal_error("载入启动窗口失败");
 
@@ -135,63 +147,16 @@ void load_start_window(std::int32_t window_id)
 
     // 6. Shown and activated.
     if (Window* still_open = find_window(window_id)) {
-        still_open->invalidate_all();
-        still_open->shown = true;
+        still_open->show();
         rt.platform->show_window(handle, true);
         repaint_windows();
     }
-}
-
-void deliver_events(UntilInputEnds at_end_of_input)
-{
-    Runtime& rt = runtime();
-    while (!rt.windows.empty()) {
-        if (rt.quit_pending) {
-            close_all_windows();
-            break;
-        }
-        repaint_windows();
-        std::optional<PlatformEvent> event = rt.platform->wait_event(next_animation_timeout());
-        if (event && event->type == PlatformEvent::Type::end_of_input) {
-            if (at_end_of_input == UntilInputEnds::stop)
-                break;
-            close_all_windows();
-        } else if (event && event->type == PlatformEvent::Type::quit_requested) {
-            close_all_windows();
-        } else if (event) {
-            dispatch_window_event(*event);
-        }
-        advance_animations();
-    }
-    repaint_windows();
 }
 
 void run_message_loop()
 {
     require_gui_thread();
     deliver_events(UntilInputEnds::close_windows);
-}
-
-void destroy_window(Window& window)
-{
-    Runtime& rt = runtime();
-    WindowHandle handle = window.handle();
-    std::erase_if(rt.windows, [&](const auto& w) { return w.get() == &window; });
-    if (rt.platform_open)
-        rt.platform->destroy_window(handle);
-}
-
-void shut_down_toolkit()
-{
-    Runtime& rt = runtime();
-    // Marked closed first: nothing that fails inside the platform's shut-down
-    // can start it again.
-    if (std::exchange(rt.platform_open, false)) {
-        for (auto& window : rt.windows)
-            rt.platform->destroy_window(window->handle());
-        rt.platform->close();
-    }
-    rt.windows.clear();
 }
 
 void end_process(int code)

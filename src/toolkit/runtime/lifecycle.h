@@ -1,8 +1,14 @@
 #pragma once
 
-// The life of the process: the toolkit's start-up, the registered clean-up,
-// the start window, the message loop and the three ends (the loop returning,
-// end_process and fatal_error).
+// The runtime layer: windows and their controls built from designs, input,
+// repaint and animation, message boxes, the operations the program calls,
+// array blocks, fatal errors and the life of the process. It draws through
+// look/, decodes through pictures/ and reaches the system only through the
+// platform interface, whose implementation the program installs.
+//
+// This header is the life of the process: the toolkit's start-up, the
+// registered clean-up, the start window, the message loop and the three ends
+// (the loop returning, end_process and fatal_error).
 
 #include "toolkit/base/design.h"
 #include "toolkit/platform/platform.h"
@@ -19,12 +25,18 @@ struct ProgramResources {
     std::vector<const WindowDesign*> designs;
     PlatformPictures pictures;
     ControlPainter* painter = nullptr; // the program's drawing of its controls
+    WindowClass window_class;          // given to every window of the program
 };
 
 // The platform the next start_toolkit opens. main() installs the SDL one,
 // tests a headless one.
 void install_platform(std::unique_ptr<Platform> platform);
 Platform& platform();
+
+// The program's drawing of its controls, when it is not given with the
+// resources. The painter lives as long as the process; the toolkit does not
+// own it.
+void set_control_painter(ControlPainter* painter);
 
 // Makes the program file's folder the current directory, records the calling
 // thread as the GUI thread, checks the designs (fatal_error

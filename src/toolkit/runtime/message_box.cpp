@@ -1,11 +1,11 @@
-// The toolkit's own message box: a second window over the program's window,
-// a modal dialog of it, with its own modal loop. While it is open the
-// program's windows take no input but go on repainting and animating.
+#include "toolkit/runtime/message_box.h"
 
+#include "toolkit/runtime/animation.h"
+#include "toolkit/runtime/event_loop.h"
 #include "toolkit/runtime/runtime.h"
 
+#include <cstdio>
 #include <utility>
-#include "toolkit/look/system_look.h"
 
 namespace toolkit {
 
@@ -89,6 +89,15 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     box.text = std::string(text);
     box.icon = icon;
     box.layout = layout_message_box(text, icon);
+    box.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.layout.client.width, box.layout.client.height);
+    if (cairo_surface_status(box.frame) != CAIRO_STATUS_SUCCESS) {
+        // Without an image to draw on (a text too long for one, or no memory)
+        // the box is not shown.
+        cairo_surface_destroy(box.frame);
+        std::fprintf(stderr, "the message box \"%.*s\" cannot be drawn and is not shown\n", static_cast<int>(caption.size()),
+                     caption.data());
+        return 1;
+    }
 
     // Centred over the program's window where it lies now, or on the screen
     // when there is none.
@@ -103,10 +112,16 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     }
     Point position{over.x + (over.width - box.layout.client.width) / 2,
                    over.y + (over.height - box.layout.client.height) / 2};
-    box.handle = platform.create_window({std::string(caption), box.layout.client, position, owner, false});
-    if (!box.handle)
+    box.handle = platform.create_window({.title = std::string(caption),
+                                         .window_class = rt.window_class,
+                                         .client_size = box.layout.client,
+                                         .client_position = position,
+                                         .modal_for = owner,
+                                         .show_in_taskbar = false});
+    if (!box.handle) {
+        cairo_surface_destroy(box.frame);
         return 1;
-    box.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.layout.client.width, box.layout.client.height);
+    }
     platform.message_box_opened(caption, text, style);
 
     MessageBoxSession* outer = std::exchange(rt.open_box, &box);

@@ -1,9 +1,13 @@
 #include "toolkit/runtime/operations.h"
 
+#include "toolkit/runtime/animation.h"
+#include "toolkit/runtime/command_line.h"
 #include "toolkit/runtime/fatal_error.h"
+#include "toolkit/runtime/message_box.h"
 #include "toolkit/runtime/runtime.h"
-#include "toolkit/look/system_look.h"
 
+#include <string>
+#include <vector>
 
 namespace toolkit {
 
@@ -85,9 +89,9 @@ void set_visible(const ControlRef& ref, bool visible)
     control.visible = visible;
     located.window.invalidate(control);
     if (!visible)
-        forget_input_state(located.window, control);
+        located.window.input().forget(control);
     schedule_animation(control);
-    refresh_hover(located.window);
+    located.window.input().refresh_hover();
 }
 
 void set_picture(const ControlRef& ref, ByteString bytes)
@@ -117,6 +121,20 @@ int message_box(std::string_view text, int style, std::string_view caption)
 {
     require_gui_thread();
     return show_message_box(text, caption, style, MessageBoxIcon::none);
+}
+
+// The program never waits for a launched process to end, and every process
+// is shown normally: wait and show only keep the operation's shape.
+bool run_command(std::string_view command_line, bool /*wait*/, bool /*show*/)
+{
+    require_gui_thread();
+    std::vector<std::string> words = split_command_line(command_line);
+    if (words.empty())
+        return false;
+    // The system's file explorer, given a web address, opens it.
+    if (words.front() == "explorer" || words.front() == "explorer.exe")
+        words.front() = kSystemOpener;
+    return runtime().platform->launch(words);
 }
 
 std::uint32_t uptime_ms() { return runtime().platform->uptime_ms(); }

@@ -2,8 +2,6 @@
 
 #include "toolkit/base/invariant.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace toolkit {
@@ -18,22 +16,9 @@ Runtime& runtime()
     return *state;
 }
 
-void install_platform(std::unique_ptr<Platform> platform) { runtime().platform = std::move(platform); }
-
-Platform& platform()
-{
-    verify(runtime().platform != nullptr, "no platform is installed");
-    return *runtime().platform;
-}
-
-void set_control_painter(ControlPainter* painter) { runtime().painter = painter; }
-
 void require_gui_thread()
 {
-    if (std::this_thread::get_id() != runtime().gui_thread) {
-        std::fputs("toolkit: an operation was called off the GUI thread\n", stderr);
-        std::abort();
-    }
+    VERIFY(std::this_thread::get_id() == runtime().gui_thread, "an operation was called off the GUI thread");
 }
 
 Window* find_window(std::int32_t window_id)
@@ -52,6 +37,28 @@ Window* find_window_by_handle(WindowHandle handle)
             return window.get();
     }
     return nullptr;
+}
+
+void destroy_window(Window& window)
+{
+    Runtime& rt = runtime();
+    WindowHandle handle = window.handle();
+    std::erase_if(rt.windows, [&](const auto& w) { return w.get() == &window; });
+    if (rt.platform_open)
+        rt.platform->destroy_window(handle);
+}
+
+void shut_down_toolkit()
+{
+    Runtime& rt = runtime();
+    // Marked closed first: nothing that fails inside the platform's shut-down
+    // can start it again.
+    if (std::exchange(rt.platform_open, false)) {
+        for (auto& window : rt.windows)
+            rt.platform->destroy_window(window->handle());
+        rt.platform->close();
+    }
+    rt.windows.clear();
 }
 
 } // namespace toolkit

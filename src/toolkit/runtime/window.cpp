@@ -1,10 +1,9 @@
 #include "toolkit/runtime/window.h"
 
-#include "toolkit/look/cairo_color.h"
-#include "toolkit/runtime/control_painter.h"
 #include "toolkit/base/invariant.h"
+#include "toolkit/look/cairo_color.h"
 #include "toolkit/look/system_look.h"
-
+#include "toolkit/runtime/control_painter.h"
 
 namespace toolkit {
 
@@ -23,7 +22,7 @@ Window::Window(const WindowDesign& design, WindowHandle handle)
     for (const ControlDesign& control : design.controls)
         m_controls.emplace_back(control);
     m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, design.client_size.width, design.client_size.height);
-    verify(cairo_surface_status(m_frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
+    VERIFY(cairo_surface_status(m_frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
     m_dirty = cairo_region_create();
 }
 
@@ -142,7 +141,7 @@ void Window::paint_control(cairo_t* cr, const Control& control, ControlPainter* 
                     painter->paint_hyperlink(cr, style, {control.hovered, control.visited}, inner);
                 });
             } else {
-                draw_push_button(cr, rect, style.caption, {control.pressed, focused == &control});
+                draw_push_button(cr, rect, style.caption, {control.pressed, m_input.focused() == &control});
             }
         },
         control.design.style);

@@ -5,9 +5,10 @@
 // window is composed into one ARGB32 frame and patched: only the rectangles
 // that changed are drawn again and presented.
 
-#include "toolkit/runtime/control.h"
 #include "toolkit/base/design.h"
 #include "toolkit/platform/platform.h"
+#include "toolkit/runtime/control.h"
+#include "toolkit/runtime/window_input.h"
 
 #include <cairo.h>
 
@@ -43,14 +44,15 @@ public:
     std::vector<Rect> repaint(ControlPainter* painter);
     cairo_surface_t* frame() const { return m_frame; }
 
-    // Input state.
-    Control* hovered = nullptr;
-    Control* pressed_button = nullptr;
-    Control* focused = nullptr;
-    bool space_held = false;
-    Point pointer;
-    bool pointer_inside = false;
-    bool shown = false;
+    // Shown once its created event has been handled; repainted from then on.
+    bool shown() const { return m_shown; }
+    void show()
+    {
+        m_shown = true;
+        invalidate_all();
+    }
+
+    WindowInput& input() { return m_input; }
 
 private:
     void paint_control(cairo_t* cr, const Control& control, ControlPainter* painter);
@@ -60,6 +62,8 @@ private:
     std::vector<Control> m_controls;
     cairo_surface_t* m_frame = nullptr;
     cairo_region_t* m_dirty = nullptr;
+    bool m_shown = false;
+    WindowInput m_input{*this};
 };
 
 } // namespace toolkit

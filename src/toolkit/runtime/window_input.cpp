@@ -1,13 +1,10 @@
-// Input for the program's windows: presses reach the topmost visible control
-// under the pointer; a disabled control takes the press and does nothing with
-// it. Picture boxes and hyperlink boxes report a left press at once; a push
-// button reports its click when the press is released over it (or when the
-// space bar is released while it has the focus).
+#include "toolkit/runtime/window_input.h"
 
 #include "toolkit/runtime/command_line.h"
-#include "toolkit/runtime/operations.h"
 #include "toolkit/runtime/runtime.h"
+#include "toolkit/runtime/window.h"
 
+#include <string>
 #include <utility>
 
 namespace toolkit {
@@ -16,58 +13,118 @@ namespace {
 
 constexpr int kLeftButtonKeyState = 1;
 
-void set_pressed(Window& window, Control& button, bool pressed)
+void click(Control& button)
+{
+    if (button.design.on_clicked)
+        button.design.on_clicked();
+}
+
+} // namespace
+
+void WindowInput::handle(const PlatformEvent& event)
+{
+    switch (event.type) {
+    case PlatformEvent::Type::mouse_moved:
+        update_hover(event.position, true);
+        break;
+    case PlatformEvent::Type::mouse_left:
+        update_hover(event.position, false);
+        break;
+    case PlatformEvent::Type::button_pressed:
+        update_hover(event.position, true);
+        press(event.position);
+        break;
+    case PlatformEvent::Type::button_released:
+        release(event.position);
+        break;
+    case PlatformEvent::Type::key_pressed:
+        key_pressed(event.key);
+        break;
+    case PlatformEvent::Type::key_released:
+        key_released(event.key);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowInput::forget(Control& control)
+{
+    if (m_focused == &control)
+        set_focus(nullptr);
+    if (m_pressed_button == &control)
+        m_pressed_button = nullptr;
+    control.pressed = false;
+    if (m_hovered == &control) {
+        m_hovered = nullptr;
+        control.hovered = false;
+    }
+}
+
+void WindowInput::refresh_hover()
+{
+    if (m_pointer_inside && !runtime().open_box)
+        update_hover(m_pointer, true);
+}
+
+void WindowInput::update_hover(Point point, bool inside)
+{
+    m_pointer = point;
+    m_pointer_inside = inside;
+    Control* under = inside ? m_window.control_at(point) : nullptr;
+    if (under != m_hovered) {
+        for (Control* control : {m_hovered, under}) {
+            if (control && control->kind() == ControlKind::hyperlink_box) {
+                control->hovered = control == under;
+                m_window.invalidate(*control);
+            }
+        }
+        m_hovered = under;
+    }
+    runtime().platform->set_cursor(under && under->design.enabled ? under->design.cursor : Cursor::arrow);
+
+    if (Control* button = m_pressed_button)
+        set_pressed(*button, inside && button->rect().contains(point));
+}
+
+void WindowInput::set_pressed(Control& button, bool pressed)
 {
     if (button.pressed == pressed)
         return;
     button.pressed = pressed;
-    window.invalidate(button);
+    m_window.invalidate(button);
 }
 
-void set_focus(Window& window, Control* control)
+void WindowInput::set_focus(Control* control)
 {
-    if (window.focused == control)
+    if (m_focused == control)
         return;
-    if (window.focused)
-        window.invalidate(*window.focused);
-    window.focused = control;
-    window.space_held = false;
+    if (m_focused)
+        m_window.invalidate(*m_focused);
+    m_focused = control;
+    m_space_held = false;
     if (control)
-        window.invalidate(*control);
+        m_window.invalidate(*control);
 }
 
-void update_hover(Window& window, Point point, bool inside)
+void WindowInput::focus_next_tab_stop()
 {
-    window.pointer = point;
-    window.pointer_inside = inside;
-    Control* under = inside ? window.control_at(point) : nullptr;
-    if (under != window.hovered) {
-        for (Control* control : {window.hovered, under}) {
-            if (control && control->kind() == ControlKind::hyperlink_box) {
-                control->hovered = control == under;
-                window.invalidate(*control);
-            }
+    auto& controls = m_window.controls();
+    std::size_t start = 0;
+    if (m_focused)
+        start = static_cast<std::size_t>(m_focused - controls.data()) + 1;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        Control& candidate = controls[(start + i) % controls.size()];
+        if (candidate.design.tab_stop && candidate.takes_input()) {
+            set_focus(&candidate);
+            return;
         }
-        window.hovered = under;
     }
-    runtime().platform->set_cursor(under && under->design.enabled ? under->design.cursor : Cursor::arrow);
-
-    if (Control* button = window.pressed_button)
-        set_pressed(window, *button, inside && button->rect().contains(point));
 }
 
-void open_link(Window& window, Control& link)
+void WindowInput::press(Point point)
 {
-    const auto& style = std::get<HyperlinkStyle>(link.design.style);
-    std::string address =
-        style.link_kind == LinkKind::mail ? "mailto:" + style.mail_address : style.web_address;
-    link.visited = !address.empty() && runtime().platform->launch({std::string(kSystemOpener), address});
-    window.invalidate(link);
-}
-
-void press(Window& window, Point point)
-{
-    Control* target = window.control_at(point);
+    Control* target = m_window.control_at(point);
     if (!target || !target->design.enabled)
         return;
     int x = point.x - target->rect().x;
@@ -75,72 +132,51 @@ void press(Window& window, Point point)
     switch (target->kind()) {
     case ControlKind::picture_box:
     case ControlKind::hyperlink_box: {
-        WindowHandle handle = window.handle();
+        WindowHandle handle = m_window.handle();
         if (target->design.on_left_pressed)
             target->design.on_left_pressed(x, y, kLeftButtonKeyState);
         // The program's handlers answer nothing, so the box's own handling
         // goes on, if the handler left the window and the box in place.
         if (target->kind() == ControlKind::hyperlink_box && find_window_by_handle(handle) && target->visible)
-            open_link(window, *target);
+            open_link(*target);
         break;
     }
     case ControlKind::button:
         if (target->design.tab_stop)
-            set_focus(window, target);
-        window.pressed_button = target;
-        set_pressed(window, *target, true);
+            set_focus(target);
+        m_pressed_button = target;
+        set_pressed(*target, true);
         break;
     default:
         break;
     }
 }
 
-void click(Control& button)
+void WindowInput::release(Point point)
 {
-    if (button.design.on_clicked)
-        button.design.on_clicked();
-}
-
-void release(Window& window, Point point)
-{
-    Control* button = std::exchange(window.pressed_button, nullptr);
+    Control* button = std::exchange(m_pressed_button, nullptr);
     if (!button)
         return;
     bool over = button->pressed && button->rect().contains(point);
-    set_pressed(window, *button, false);
+    set_pressed(*button, false);
     if (over && button->takes_input())
         click(*button);
 }
 
-void focus_next_tab_stop(Window& window)
-{
-    auto& controls = window.controls();
-    std::size_t start = 0;
-    if (window.focused)
-        start = static_cast<std::size_t>(window.focused - controls.data()) + 1;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        Control& candidate = controls[(start + i) % controls.size()];
-        if (candidate.design.tab_stop && candidate.takes_input()) {
-            set_focus(window, &candidate);
-            return;
-        }
-    }
-}
-
-void key_pressed(Window& window, Key key)
+void WindowInput::key_pressed(Key key)
 {
     switch (key) {
     case Key::escape:
-        if (window.design().escape_closes)
-            destroy_window(window);
+        if (m_window.design().escape_closes)
+            destroy_window(m_window);
         break;
     case Key::tab:
-        focus_next_tab_stop(window);
+        focus_next_tab_stop();
         break;
     case Key::space:
-        if (window.focused && window.focused->kind() == ControlKind::button && window.focused->takes_input()) {
-            window.space_held = true;
-            set_pressed(window, *window.focused, true);
+        if (m_focused && m_focused->kind() == ControlKind::button && m_focused->takes_input()) {
+            m_space_held = true;
+            set_pressed(*m_focused, true);
         }
         break;
     default:
@@ -148,85 +184,25 @@ void key_pressed(Window& window, Key key)
     }
 }
 
-void key_released(Window& window, Key key)
+void WindowInput::key_released(Key key)
 {
-    if (key != Key::space || !window.space_held)
+    if (key != Key::space || !m_space_held)
         return;
-    window.space_held = false;
-    Control* button = window.focused;
+    m_space_held = false;
+    Control* button = m_focused;
     if (!button || button->kind() != ControlKind::button)
         return;
-    set_pressed(window, *button, false);
+    set_pressed(*button, false);
     if (button->takes_input())
         click(*button);
 }
 
-} // namespace
-
-void dispatch_window_event(const PlatformEvent& event)
+void WindowInput::open_link(Control& link)
 {
-    Window* window = find_window_by_handle(event.window);
-    if (!window)
-        return;
-    if (event.type == PlatformEvent::Type::exposed) {
-        window->invalidate_all();
-        return;
-    }
-    // Gone whatever else is going on, as if it had been closed.
-    if (event.type == PlatformEvent::Type::vanished) {
-        destroy_window(*window);
-        return;
-    }
-    // A message box takes all input while it is open.
-    if (runtime().open_box)
-        return;
-
-    switch (event.type) {
-    case PlatformEvent::Type::mouse_moved:
-        update_hover(*window, event.position, true);
-        break;
-    case PlatformEvent::Type::mouse_left:
-        update_hover(*window, event.position, false);
-        break;
-    case PlatformEvent::Type::button_pressed:
-        update_hover(*window, event.position, true);
-        press(*window, event.position);
-        break;
-    case PlatformEvent::Type::button_released:
-        release(*window, event.position);
-        break;
-    case PlatformEvent::Type::key_pressed:
-        key_pressed(*window, event.key);
-        break;
-    case PlatformEvent::Type::key_released:
-        key_released(*window, event.key);
-        break;
-    case PlatformEvent::Type::close_requested:
-        destroy_window(*window);
-        break;
-    default:
-        break;
-    }
-}
-
-void refresh_hover(Window& window)
-{
-    if (window.pointer_inside && !runtime().open_box)
-        update_hover(window, window.pointer, true);
-}
-
-// Hiding a control drops whatever input state it held.
-void forget_input_state(Window& window, Control& control)
-{
-    if (window.focused == &control)
-        set_focus(window, nullptr);
-    if (window.pressed_button == &control)
-        window.pressed_button = nullptr;
-    control.pressed = false;
-    if (window.hovered == &control) {
-        window.hovered = nullptr;
-        control.hovered = false;
-    }
+    const auto& style = std::get<HyperlinkStyle>(link.design.style);
+    std::string address = style.link_kind == LinkKind::mail ? "mailto:" + style.mail_address : style.web_address;
+    link.visited = !address.empty() && runtime().platform->launch({std::string(kSystemOpener), address});
+    m_window.invalidate(link);
 }
 
 } // namespace toolkit

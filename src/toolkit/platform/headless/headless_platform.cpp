@@ -56,13 +56,20 @@ void HeadlessPlatform::close() { m_log.push_back("close"); }
 
 WindowHandle HeadlessPlatform::create_window(const WindowOptions& options)
 {
+    cairo_surface_t* pixels =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.client_size.width, options.client_size.height);
+    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(pixels);
+        return 0;
+    }
     WindowHandle handle = m_next_handle++;
     WindowRecord record;
     record.title = options.title;
+    record.window_class = options.window_class;
     record.client_size = options.client_size;
     record.client_position = options.client_position;
     record.modal_for = options.modal_for;
-    record.pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.client_size.width, options.client_size.height);
+    record.pixels = pixels;
     m_windows.emplace(handle, record);
     m_log.push_back("create " + std::to_string(handle) + " " + options.title);
     return handle;

@@ -1,10 +1,11 @@
 #pragma once
 
-// A platform without a display, for tests and snapshots: it keeps a copy of
-// every window's presented pixels, takes its input from a script of events
-// and waits, runs on a fake clock, and records windows, launches and message
-// boxes. When the script runs out it answers end_of_input, which dismisses an
-// open message box and otherwise closes the program's windows.
+// The headless platform, linking the platform layer only: a platform without
+// a display, for tests and snapshots. It keeps a copy of every window's
+// presented pixels, takes its input from a script of events and waits, runs
+// on a fake clock, and records windows, launches and message boxes. When the
+// script runs out it answers end_of_input, which dismisses an open message
+// box and otherwise closes the program's windows.
 
 #include "toolkit/platform/platform.h"
 
@@ -26,6 +27,7 @@ public:
 
     struct WindowRecord {
         std::string title;
+        WindowClass window_class;
         Size client_size;
         Point client_position;
         WindowHandle modal_for = 0;
@@ -45,6 +47,8 @@ public:
     void press_key(Key key, WindowHandle window = 0);
     void move_mouse(Point point, WindowHandle window = 0);
     void wait(int ms); // lets the fake clock run on
+    // Time passes outside any wait, as while a handler keeps the GUI thread busy.
+    void advance_clock(int ms) { m_now += static_cast<std::uint64_t>(ms); }
     bool script_empty() const { return m_script.empty(); }
 
     // Settings.

@@ -2,15 +2,16 @@
 // each one into a cairo image and we copy the rectangles that changed into
 // the window's surface. SDL's framebuffer acceleration is switched off before
 // the first window, so SDL never loads an OpenGL stack nor recreates the X
-// window (which would drop the X properties set on it, platform_sdl_x11.h).
+// window (which would drop the X properties set on it, sdl_x11.h).
 
 #include "toolkit/platform/sdl/sdl_platform.h"
 
+#include "toolkit/base/invariant.h"
+#include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/sdl/quit_signals.h"
 #include "toolkit/platform/sdl/sdl_pictures.h"
 #include "toolkit/platform/sdl/sdl_x11.h"
 #include "toolkit/platform/sdl/x11_errors.h"
-#include "toolkit/platform/process_launch.h"
 
 #include <SDL.h>
 
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -29,13 +29,6 @@
 namespace toolkit {
 
 namespace {
-
-[[noreturn]] void broken_invariant(const char* what)
-{
-    std::fprintf(stderr, "SdlPlatform: %s\n", what);
-    std::abort();
-}
-
 
 // --- The platform -----------------------------------------------------------
 
@@ -246,8 +239,7 @@ public:
     {
         SDL_Window* window = sdl_window(handle);
         cairo_format_t format = cairo_image_surface_get_format(frame);
-        if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
-            broken_invariant("present: the frame is not a 32-bit cairo image");
+        VERIFY(format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24, "the frame to present is not a 32-bit cairo image");
         // Fetched every time: SDL replaces the surface when the window's size changes.
         SDL_Surface* target = SDL_GetWindowSurface(window);
         if (!target)
@@ -345,8 +337,7 @@ private:
     SDL_Window* sdl_window(WindowHandle handle) const
     {
         auto found = m_windows.find(handle);
-        if (found == m_windows.end())
-            broken_invariant("no open window has this handle");
+        VERIFY(found != m_windows.end(), "no open window has this handle");
         return found->second;
     }
 

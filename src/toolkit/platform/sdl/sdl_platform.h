@@ -1,7 +1,7 @@
 #pragma once
 
-// The platform that shows real windows on the desktop. Its implementation is
-// the only code that talks to SDL and the X server.
+// The SDL platform: real windows on the desktop, the only code of the program
+// that includes SDL or X11. It links the platform layer, and SDL privately.
 //
 // Living on a desktop: X errors never end the process (x11_errors.h); a lost
 // X connection ends it at once with kDisplayLostStatus; SIGINT and SIGTERM

@@ -8,6 +8,7 @@
 #include <array>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace toolkit {
@@ -35,8 +36,6 @@ std::array<long, 18> fixed_size_hints(Point client_position, Size client_size)
     hints[17] = StaticGravity;
     return hints;
 }
-
-constexpr char kWindowClass[] = "xinglan\0Xinglan"; // instance and class names
 
 // _NET_WM_ICON: for each size its width, height and straight ARGB pixels,
 // each in a long as format-32 properties are.
@@ -131,7 +130,11 @@ void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const Windo
     if (!icon_words.empty())
         replace(atom("_NET_WM_ICON"), XA_CARDINAL, 32, icon_words.data(), icon_words.size());
 
-    replace(XA_WM_CLASS, XA_STRING, 8, kWindowClass, sizeof kWindowClass);
+    if (!options.window_class.instance.empty() || !options.window_class.class_name.empty()) {
+        // Both names, each ending in a null byte.
+        std::string names = options.window_class.instance + '\0' + options.window_class.class_name + '\0';
+        replace(XA_WM_CLASS, XA_STRING, 8, names.data(), names.size());
+    }
     // SDL stores the old-style name as UTF-8 bytes labelled Latin-1, which
     // garbles a Chinese title; labelled UTF-8 it is read right (xdotool too).
     replace(XA_WM_NAME, atom("UTF8_STRING"), 8, options.title.data(), options.title.size());

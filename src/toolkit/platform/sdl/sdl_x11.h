@@ -2,12 +2,12 @@
 
 // The window-manager hints SDL has no call for or sets differently: every
 // icon size, the Motif frame functions, static gravity for the client
-// position, the class and a UTF-8 name, and for a window with an owner the
-// marks of a modal dialog, set directly on the X window. On other video
-// drivers they are left out.
+// position, the program's window class and a UTF-8 name, and for a window
+// with an owner the marks of a modal dialog, set directly on the X window. On
+// other video drivers they are left out.
 
-#include "toolkit/platform/sdl/sdl_pictures.h"
 #include "toolkit/platform/platform.h"
+#include "toolkit/platform/sdl/sdl_pictures.h"
 
 #include <SDL.h>
 

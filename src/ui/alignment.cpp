@@ -1,8 +1,4 @@
-#include "ui/text_drawing.h"
-
-#include "toolkit/look/cairo_color.h"
-
-#include <pango/pangocairo.h>
+#include "ui/alignment.h"
 
 namespace ui {
 
@@ -30,20 +26,6 @@ int aligned_offset(int available, int used, toolkit::VerticalAlign align)
         return available - used;
     }
     return 0;
-}
-
-toolkit::Rect logical_pixel_rect(PangoLayout* layout)
-{
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    return {logical.x, logical.y, logical.width, logical.height};
-}
-
-void show_text(cairo_t* cr, PangoLayout* layout, toolkit::Point origin, toolkit::Color color)
-{
-    toolkit::set_source_color(cr, color);
-    cairo_move_to(cr, origin.x, origin.y);
-    pango_cairo_show_layout(cr, layout);
 }
 
 } // namespace ui

@@ -1,9 +1,4 @@
 #include "toolkit/runtime/command_line.h"
-#include "toolkit/runtime/operations.h"
-#include "toolkit/runtime/runtime.h"
-
-#include <string>
-#include <vector>
 
 namespace toolkit {
 
@@ -33,20 +28,6 @@ std::vector<std::string> split_command_line(std::string_view line)
     if (in_word)
         words.push_back(std::move(word));
     return words;
-}
-
-// The program never waits for a launched process to end, and every process
-// is shown normally: wait and show only keep the operation's shape.
-bool run_command(std::string_view command_line, bool /*wait*/, bool /*show*/)
-{
-    require_gui_thread();
-    std::vector<std::string> words = split_command_line(command_line);
-    if (words.empty())
-        return false;
-    // The system's file explorer, given a web address, opens it.
-    if (words.front() == "explorer" || words.front() == "explorer.exe")
-        words.front() = kSystemOpener;
-    return runtime().platform->launch(words);
 }
 
 } // namespace toolkit
