@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the picture-decoding fuzzer (tests/fuzz, clang with libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/ and runs it
-# for RUNS inputs (default 30000), seeded with the program's own pictures.
-# A crash, leak, timeout or running out of memory ends it with a non-zero
+# for RUNS inputs (default 300000, one to two minutes), seeded with the
+# program's own pictures and small variants of them. A crash, leak, timeout or running out of memory ends it with a non-zero
 # status, and the input that caused it is kept in build-fuzz/.
 #
 # Usage: bash tools/run_fuzz.sh [RUNS [more libFuzzer options...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-30000}
+runs=${1:-300000}
 shift || true
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$(nproc)"

@@ -6,7 +6,7 @@
 #   build-sanitize/  the same suite built with AddressSanitizer (leak detection
 #                    on) and UndefinedBehaviorSanitizer;
 #   build-fuzz/      the picture decoders under libFuzzer for FUZZ_RUNS inputs
-#                    (default 50000), seeded with the program's own pictures.
+#                    (default 300000), seeded with the program's own pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_dependencies.sh --tests
@@ -23,4 +23,4 @@ cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 echo "=== build-fuzz/: the picture decoders under libFuzzer"
-bash tools/run_fuzz.sh "${FUZZ_RUNS:-50000}"
+bash tools/run_fuzz.sh "${FUZZ_RUNS:-300000}"
