@@ -4,7 +4,6 @@
 #include "toolkit/platform/sdl/xlib.h"
 
 #include <SDL_syswm.h>
-#include <X11/Xproto.h>
 
 #include <unistd.h>
 
@@ -14,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace toolkit {
 
