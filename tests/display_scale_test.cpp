@@ -1,7 +1,6 @@
 // Choosing the display scale: which setting wins, what counts as invalid, how
 // Xft.dpi rounds, and how the screen's work area lowers the choice.
 
-#include "app/scale_request.h"
 #include "toolkit/base/display_scale.h"
 #include "toolkit/platform/x_resources.h"
 
@@ -152,39 +151,6 @@ TEST(DisplayScale, OnlyOneTwoOrThreeParse)
     EXPECT_EQ(toolkit::parse_display_scale("3"), 3);
     for (const char* text : {"", "0", "4", "02", "2.0", "2 ", "two", "-2", "23"})
         EXPECT_EQ(toolkit::parse_display_scale(text), std::nullopt) << '"' << text << '"';
-}
-
-// The command line's part: --scale=N or --scale N, N from 1 to 3.
-TEST(DisplayScale, TheOptionTakesOneTwoOrThree)
-{
-    struct OptionCase {
-        std::vector<std::string_view> arguments;
-        std::optional<int> scale;
-        const char* error; // a word of the usage error, or empty
-    };
-    const OptionCase cases[] = {
-        {{}, std::nullopt, ""},
-        {{"--scale=2"}, 2, ""},
-        {{"--scale", "3"}, 3, ""},
-        {{"--scale=1", "--scale=3"}, 3, ""},
-        {{"--", "--scale=2"}, std::nullopt, ""},
-        {{"--scale=4"}, std::nullopt, "'4'"},
-        {{"--scale=0"}, std::nullopt, "'0'"},
-        {{"--scale="}, std::nullopt, "''"},
-        {{"--scale=2x"}, std::nullopt, "'2x'"},
-        {{"--scale", "two"}, std::nullopt, "'two'"},
-        {{"--scale=2", "--scale=9"}, std::nullopt, "'9'"},
-        {{"--scale"}, std::nullopt, "requires an argument"},
-    };
-    for (const OptionCase& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        app::ScaleOption option = app::parse_scale_option(c.arguments);
-        EXPECT_EQ(option.scale, c.scale);
-        if (*c.error)
-            EXPECT_THAT(option.error, HasSubstr(c.error));
-        else
-            EXPECT_EQ(option.error, "");
-    }
 }
 
 } // namespace

@@ -38,12 +38,32 @@ const toolkit::WindowDesign& plain_window()
     return design;
 }
 
-// Runs a whole program on the headless platform: start, clean-up, window, loop.
+// Closes the way the SDL platform does, from its destructor too; its first
+// close ends the process with exit(9), as Xlib's default error handler did
+// from inside SDL's shut-down.
+class ExitingPlatform : public toolkit::HeadlessPlatform {
+public:
+    ~ExitingPlatform() override { close(); }
+    void close() override
+    {
+        std::fputs("platform closed\n", stderr);
+        if (!m_closed_before) {
+            m_closed_before = true;
+            std::exit(9);
+        }
+    }
+
+private:
+    bool m_closed_before = false;
+};
+
+// Runs a whole program on a headless platform: start, clean-up, window, loop.
+template <typename PlatformType = toolkit::HeadlessPlatform>
 [[noreturn]] void run_headless(void (*script)(toolkit::HeadlessPlatform&), void (*after_load)() = nullptr)
 {
     static void (*s_after_load)();
     s_after_load = after_load;
-    auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+    auto platform = std::make_unique<PlatformType>();
     script(*platform);
     toolkit::install_platform(std::move(platform));
     toolkit::run_program([] {
@@ -77,6 +97,13 @@ TEST(ProcessEnd, FatalErrorEndsWith255WithoutTheCleanup)
     EXPECT_EXIT(run_headless([](toolkit::HeadlessPlatform&) {}, [] { toolkit::raise_runtime_error(5); }),
                 ::testing::ExitedWithCode(255),
                 "^运行时出错!\n\n错误代码：5\n\n错误信息：数据或数组类型不匹配\n$");
+}
+
+TEST(ProcessEnd, AnExitInsideThePlatformsShutDownClosesNothingAgain)
+{
+    // No static destructor may close the platform a second time.
+    EXPECT_EXIT(run_headless<ExitingPlatform>([](toolkit::HeadlessPlatform&) {}, [] { toolkit::end_process(0); }),
+                ::testing::ExitedWithCode(9), "^clean-up ran, window present\nplatform closed\n$");
 }
 
 TEST(ProcessEnd, ALaterRegistrationReplacesTheCleanup)

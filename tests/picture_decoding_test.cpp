@@ -1,3 +1,5 @@
+#include "toolkit/pictures/gif_decode.h"
+#include "toolkit/pictures/jpeg_decode.h"
 #include "toolkit/pictures/picture.h"
 
 #include <cairo.h>
@@ -7,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -92,7 +98,14 @@ std::optional<toolkit::Picture> decode(const Bytes& bytes) { return toolkit::dec
 
 // --- A small JPEG encoder -------------------------------------------------
 
-Bytes encode_jpeg(int width, int height, bool grey, const std::function<Rgb(int, int)>& colour_at)
+enum class JpegCoding {
+    baseline,
+    progressive, // with Huffman tables fitted to the picture: the densest Huffman coding
+    arithmetic,
+};
+
+Bytes encode_jpeg(int width, int height, bool grey, const std::function<Rgb(int, int)>& colour_at,
+                  JpegCoding coding = JpegCoding::baseline)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
@@ -107,6 +120,11 @@ Bytes encode_jpeg(int width, int height, bool grey, const std::function<Rgb(int,
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
+    if (coding == JpegCoding::progressive) {
+        jpeg_simple_progression(&cinfo);
+        cinfo.optimize_coding = TRUE;
+    }
+    cinfo.arith_code = coding == JpegCoding::arithmetic;
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(std::size_t(width) * cinfo.input_components);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -486,6 +504,181 @@ INSTANTIATE_TEST_SUITE_P(Formats, TruncatedPicture,
                                          ValidCase{"AnimatedGif", encode_gif(layered_gif())},
                                          ValidCase{"InterlacedGif", interlaced_gif()}),
                          [](const auto& info) { return info.param.name; });
+
+// --- Declared sizes against the bytes that must hold them ------------------------
+
+// Sets the size in a JPEG's frame header.
+Bytes with_jpeg_size(Bytes jpeg, int width, int height)
+{
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = std::uint8_t(height >> 8), jpeg[i + 6] = std::uint8_t(height);
+            jpeg[i + 7] = std::uint8_t(width >> 8), jpeg[i + 8] = std::uint8_t(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+// The densest GIF coding there is, of one colour: after a clear code each LZW
+// code is the entry it defines (one pixel longer than the one before), until
+// the table is full; then its longest entry, 4091 pixels, again and again,
+// with no clear code. The last code is an earlier entry of just the pixels left.
+Bytes densest_gif(int width, int height)
+{
+    constexpr int kMinCodeSize = 2;
+    constexpr unsigned kClear = 1u << kMinCodeSize, kEnd = kClear + 1;
+    Bytes data;
+    std::uint64_t bits = 0;
+    int bit_count = 0;
+    int code_width = kMinCodeSize + 1;
+    auto put = [&](unsigned code) {
+        bits |= std::uint64_t{code} << bit_count;
+        for (bit_count += code_width; bit_count >= 8; bit_count -= 8, bits >>= 8)
+            data.push_back(std::uint8_t(bits));
+    };
+    std::vector<unsigned> length(kEnd + 1, 1); // of each entry's string
+    put(kClear);
+    long long left = (long long)width * height;
+    bool first = true;
+    while (left > 0) {
+        unsigned code;
+        if (first)
+            code = 0;
+        else if (length.size() < 4096)
+            code = unsigned(length.size()); // the entry this code defines
+        else
+            code = 4095;
+        const unsigned pixels = code < length.size() ? length[code] : length.back() + 1;
+        if (pixels > left) // an earlier entry of just the pixels left (entry e holds e - 4)
+            code = left == 1 ? 0 : unsigned(left + 4);
+        left -= code == 0 ? 1 : (code < length.size() ? length[code] : length.back() + 1);
+        put(code);
+        if (!first && length.size() < 4096)
+            length.push_back(length.back() + 1);
+        first = false;
+        if (length.size() == (1u << code_width) && code_width < 12)
+            ++code_width;
+    }
+    put(kEnd);
+    if (bit_count > 0)
+        data.push_back(std::uint8_t(bits));
+
+    Bytes gif{'G', 'I', 'F', '8', '9', 'a'};
+    auto put16 = [&gif](int value) { gif.push_back(std::uint8_t(value)), gif.push_back(std::uint8_t(value >> 8)); };
+    put16(width), put16(height);
+    gif.insert(gif.end(), {0x80, 0, 0, 10, 20, 30, 255, 255, 255}); // two global colours
+    gif.push_back(0x2C);
+    put16(0), put16(0), put16(width), put16(height);
+    gif.push_back(0);
+    gif.push_back(kMinCodeSize);
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t size = std::min<std::size_t>(255, data.size() - at);
+        gif.push_back(std::uint8_t(size));
+        gif.insert(gif.end(), data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + size));
+    }
+    gif.push_back(0);
+    gif.push_back(0x3B);
+    return gif;
+}
+
+// Sets the size of a GIF's first frame (its descriptor follows the two colours of densest_gif).
+Bytes with_first_frame_size(Bytes gif, int width, int height)
+{
+    const std::size_t descriptor = 6 + 7 + 6;
+    EXPECT_EQ(gif.at(descriptor), 0x2C);
+    gif[descriptor + 5] = std::uint8_t(width), gif[descriptor + 6] = std::uint8_t(width >> 8);
+    gif[descriptor + 7] = std::uint8_t(height), gif[descriptor + 8] = std::uint8_t(height >> 8);
+    return gif;
+}
+
+// The LZW data bytes of a densest_gif.
+std::size_t lzw_bytes(const Bytes& gif)
+{
+    std::size_t total = 0;
+    for (std::size_t at = 6 + 7 + 6 + 10 + 1; gif.at(at) != 0; at += gif[at] + 1)
+        total += gif[at];
+    return total;
+}
+
+TEST(DeclaredSize, TheDensestGifDecodesAndLiesAtTheBound)
+{
+    // Wide enough that the table fills and the longest entry repeats.
+    const int width = 4096, height = 2560;
+    const Bytes densest = densest_gif(width, height);
+    const std::optional<toolkit::Picture> picture = decode(densest);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, width);
+    EXPECT_EQ(pixel(picture->frames.front(), width - 1, height - 1), (Rgb{10, 20, 30}));
+    EXPECT_TRUE(toolkit::gif_can_hold_declared_frames(densest));
+    // The bound is 8192 / 3 pixels a byte, which only the repeats reach
+    // (4091 pixels in 12 bits); with the table's growth this frame gets more
+    // than half way there.
+    const long long most_rows = (long long)lzw_bytes(densest) * 8192 / 3 / width;
+    EXPECT_LT(most_rows, 2 * height);
+    EXPECT_TRUE(toolkit::gif_can_hold_declared_frames(with_first_frame_size(densest, width, int(most_rows))));
+    EXPECT_FALSE(toolkit::gif_can_hold_declared_frames(with_first_frame_size(densest, width, int(most_rows) + 1)));
+}
+
+TEST(DeclaredSize, AFrameLargerThanItsDataCanHoldIsRefusedBeforeDecoding)
+{
+    const Bytes small = densest_gif(4, 4);
+    for (auto [width, height] : {std::pair{8192, 8192}, {8192, 64}, {64, 8192}}) {
+        const Bytes lying = with_first_frame_size(small, width, height);
+        EXPECT_FALSE(toolkit::gif_can_hold_declared_frames(lying)) << width << " x " << height;
+        EXPECT_FALSE(decode(lying));
+    }
+    // A large screen is no claim about the data: only the frames are.
+    Bytes wide_screen = small;
+    wide_screen[6] = 0x00, wide_screen[7] = 0x20; // 8192 wide
+    EXPECT_TRUE(toolkit::gif_can_hold_declared_frames(wide_screen));
+}
+
+TEST(DeclaredSize, JpegsOfTheDensestHuffmanCodingDecodeAndLyingOnesAreRefused)
+{
+    const auto flat = [](int, int) { return Rgb{90, 90, 90}; };
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"baseline colour", encode_jpeg(512, 384, false, flat)},
+        {"progressive grey", encode_jpeg(1024, 1024, true, flat, JpegCoding::progressive)},
+        {"progressive colour", encode_jpeg(600, 400, false, flat, JpegCoding::progressive)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(toolkit::jpeg_can_hold_declared_size(c.bytes)) << c.name;
+        EXPECT_TRUE(decode(c.bytes)) << c.name;
+        const Bytes lying = with_jpeg_size(c.bytes, 8192, 8192);
+        EXPECT_FALSE(toolkit::jpeg_can_hold_declared_size(lying)) << c.name;
+        EXPECT_FALSE(decode(lying)) << c.name;
+    }
+}
+
+TEST(DeclaredSize, ArithmeticCodedJpegsAreRefused)
+{
+    const Bytes arithmetic = encode_jpeg(16, 16, false, [](int, int) { return kRed; }, JpegCoding::arithmetic);
+    EXPECT_FALSE(toolkit::jpeg_can_hold_declared_size(arithmetic));
+    EXPECT_FALSE(decode(arithmetic));
+}
+
+TEST(DecodingStorage, RunningOutGivesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than a limit on it allows";
+#endif
+    // A 1 x 1 frame on an 8192 x 8192 screen: composing it needs 256 MiB.
+    const Bytes gif = encode_gif({8192, 8192, {{.rows = {"0"}}}});
+    auto decode_with_little_storage = [&gif] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t in_use = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        const rlimit limit{in_use + (64u << 20), in_use + (64u << 20)};
+        setrlimit(RLIMIT_AS, &limit);
+        std::exit(decode(gif) ? 1 : 0);
+    };
+    EXPECT_EXIT(decode_with_little_storage(), testing::ExitedWithCode(0), "");
+}
 
 Bytes random_bytes(std::mt19937& generator, Bytes prefix, std::size_t count)
 {

@@ -106,6 +106,13 @@ TEST_F(Input, EscapeClosesTheWindow)
     EXPECT_TRUE(headless->window(1).destroyed);
 }
 
+TEST_F(Input, AWindowThatVanishedIsClosed)
+{
+    headless->push({PlatformEvent::Type::vanished, 1, {}, Key::other});
+    toolkit::process_events_for_testing();
+    EXPECT_TRUE(headless->window(1).destroyed);
+}
+
 void record_box_press(int, int, int) { g_events.push_back("box press"); }
 void record_link_press(int, int, int) { g_events.push_back("link press"); }
 void record_press_below(int, int, int) { g_events.push_back("press below"); }
@@ -284,6 +291,39 @@ TEST_F(MessageBox, ATextTooTallForAnyImageIsNotShownAndStandardErrorSaysSo)
     toolkit::message_box("text", 0, "caption"); // a box that can be drawn still shows
     EXPECT_EQ(headless->message_boxes().size(), 1u);
     EXPECT_FALSE(headless->window(1).destroyed);
+}
+
+TEST_F(MessageBox, ActivatingOrClickingTheOwnerHandsTheFocusBackToTheBox)
+{
+    static const toolkit::WindowDesign design = window({});
+    start({&design});
+    toolkit::load_start_window(kWindowId);
+    headless->push({PlatformEvent::Type::activated, 1, {}, Key::other});
+    headless->click({10, 10}, 1);
+    headless->push({PlatformEvent::Type::activated, 0, {}, Key::other}); // the box itself: nothing to hand back
+    headless->push({PlatformEvent::Type::key_pressed, 0, {}, Key::enter});
+    toolkit::message_box("text", 0, "caption");
+    EXPECT_TRUE(headless->script_empty());
+    // Shown with the focus, then given it back after the activation and after the press.
+    EXPECT_EQ(headless->window(2).activations, 3);
+    EXPECT_EQ(headless->window(1).activations, 1);
+}
+
+TEST_F(MessageBox, ABoxThatVanishedIsDismissedAndItsOwnerVanishingClosesIt)
+{
+    static const toolkit::WindowDesign design = window({});
+    start({&design});
+    toolkit::load_start_window(kWindowId);
+    headless->push({PlatformEvent::Type::vanished, 0, {}, Key::other});
+    toolkit::message_box("text", 0, "caption");
+    EXPECT_TRUE(headless->window(2).destroyed);
+    EXPECT_FALSE(headless->window(1).destroyed);
+
+    headless->push({PlatformEvent::Type::vanished, 1, {}, Key::other});
+    headless->push({PlatformEvent::Type::key_pressed, 0, {}, Key::escape});
+    toolkit::message_box("text", 0, "caption");
+    EXPECT_TRUE(headless->script_empty());
+    EXPECT_TRUE(headless->window(1).destroyed);
 }
 
 TEST_F(MessageBox, AQuitRequestDismissesTheBoxAndThenClosesTheWindows)

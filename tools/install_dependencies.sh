@@ -11,7 +11,14 @@ packages=(
   fonts-wqy-zenhei fonts-arphic-ukai fonts-dejavu-core xdg-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick)
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # the real program under Xvfb and a real window manager; the tests' own small X client
+    xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox wmctrl libx11-dev libxfixes-dev
+    # the picture decoders under libFuzzer
+    clang libclang-rt-14-dev
+    # the installed tree's checks: validators, the icon's renderer, the manual
+    # page's formatter; the Debian package's build and lintian
+    desktop-file-utils appstream librsvg2-bin man-db dpkg-dev debhelper lintian git)
 fi
 
 missing=()

@@ -1,21 +1,46 @@
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/scale_request.h"
 #include "toolkit/platform/sdl/sdl_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// Prints a requested text; a failed write (a full disk, a closed pipe) is a
+// failure of the program, as for any command-line tool.
+int print_text(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::perror("xinglan: write error");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const app::ScaleOption scale = app::parse_scale_option(arguments);
-    if (!scale.error.empty()) {
-        std::fprintf(stderr, "xinglan: %s\nUsage: xinglan [--scale=N]\n", scale.error.c_str());
+    const app::CommandLine command = app::parse_command_line(arguments);
+    switch (command.action) {
+    case app::CommandAction::print_help:
+        return print_text(app::help_text());
+    case app::CommandAction::print_version:
+        return print_text(app::version_text());
+    case app::CommandAction::usage_error:
+        std::fputs(app::usage_error_text(command.error).c_str(), stderr);
         return 2;
+    case app::CommandAction::run:
+        break;
     }
-    toolkit::request_display_scale(app::scale_request(scale.scale));
+    toolkit::request_display_scale(app::scale_request(command.scale));
     toolkit::install_platform(toolkit::make_sdl_platform());
     toolkit::run_program(app::program_main);
 }

@@ -98,7 +98,9 @@ e2e_expect_launches 1 "farewell"
 
 echo "--- the option and the variables over Xft.dpi"
 E2E_SCALE=3
-e2e_start_program --scale=3
+E2E_PROGRAM_ARGS=(--scale=3)
+e2e_start_program
+E2E_PROGRAM_ARGS=()
 expect_window 3 "--scale=3"
 e2e_wait_state covered "first sight at scale 3"
 e2e_shot "$E2E_TMP/scale3.png"
@@ -107,8 +109,7 @@ e2e_key "$E2E_MAIN" Escape
 e2e_expect_exit 0 "Esc at scale 3"
 
 E2E_SCALE=1
-E2E_PROGRAM_ENV=(XINGLAN_SCALE=1 GDK_SCALE=3)
-e2e_start_program
+e2e_start_program XINGLAN_SCALE=1 GDK_SCALE=3
 expect_window 1 "XINGLAN_SCALE=1 over GDK_SCALE=3 and Xft.dpi"
 e2e_shot "$E2E_TMP/scale1.png"
 e2e_keep_shot "$E2E_TMP/scale1.png" scale1-covered
@@ -116,8 +117,7 @@ e2e_key "$E2E_MAIN" Escape
 e2e_expect_exit 0 "Esc at scale 1"
 
 E2E_SCALE=3
-E2E_PROGRAM_ENV=(XINGLAN_SCALE=big GDK_SCALE=3)
-e2e_start_program
+e2e_start_program XINGLAN_SCALE=big GDK_SCALE=3
 expect_window 3 "GDK_SCALE=3 after an invalid XINGLAN_SCALE"
 [[ $(cat "$E2E_TMP/program.err") == 'XINGLAN_SCALE="big" is ignored: the display scale is 1, 2 or 3' ]] ||
   e2e_fail "standard error after XINGLAN_SCALE=big: $(cat "$E2E_TMP/program.err")"

@@ -15,6 +15,7 @@ E2E_PROGRAM=$(realpath "$1")
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/xinglan-e2e.XXXXXX")
 E2E_LAUNCHES=$E2E_TMP/launches.log
 E2E_XVFB_PID=
+E2E_WM_PID=
 E2E_PROGRAM_PID=
 E2E_MAIN=           # the main window's X id
 E2E_WIN_X=0         # its client area's place on the screen
@@ -43,6 +44,10 @@ e2e_cleanup() {
   if [[ -n $E2E_PROGRAM_PID ]]; then
     kill -9 "$E2E_PROGRAM_PID" 2>/dev/null || true
     wait "$E2E_PROGRAM_PID" 2>/dev/null || true
+  fi
+  if [[ -n $E2E_WM_PID ]]; then
+    kill "$E2E_WM_PID" 2>/dev/null || true
+    wait "$E2E_WM_PID" 2>/dev/null || true
   fi
   if [[ -n $E2E_XVFB_PID ]]; then
     kill "$E2E_XVFB_PID" 2>/dev/null || true
@@ -81,7 +86,9 @@ chmod +x "$E2E_TMP/bin/xdg-open"
 #   xprobe close WINDOW: the close request a window manager sends for the close
 #     button (WM_PROTOCOLS / WM_DELETE_WINDOW); this xdotool has no command for it;
 #   xprobe cursor: the pointer's cursor as "width height xhot yhot white black",
-#     with the counts of its opaque white and black pixels.
+#     with the counts of its opaque white and black pixels;
+#   xprobe destroy WINDOW: destroys a window of another client, as a crashing
+#     window manager or a hostile client may.
 cat >"$E2E_TMP/xprobe.c" <<'EOF'
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -129,7 +136,12 @@ int main(int argc, char **argv) {
     int status = 2;
     if (argc == 3 && strcmp(argv[1], "close") == 0) status = close_request(display, strtoul(argv[2], NULL, 0));
     else if (argc == 2 && strcmp(argv[1], "cursor") == 0) status = cursor(display);
-    else fprintf(stderr, "usage: %s close WINDOW | cursor\n", argv[0]);
+    else if (argc == 3 && strcmp(argv[1], "destroy") == 0) {
+        XDestroyWindow(display, strtoul(argv[2], NULL, 0));
+        XSync(display, False);
+        status = 0;
+    }
+    else fprintf(stderr, "usage: %s close WINDOW | cursor | destroy WINDOW\n", argv[0]);
     XCloseDisplay(display);
     return status;
 }
@@ -167,19 +179,36 @@ e2e_stop_xvfb() {
   kill "$E2E_XVFB_PID" 2>/dev/null || true
   wait "$E2E_XVFB_PID" 2>/dev/null || true
   E2E_XVFB_PID=
+  if [[ -n $E2E_WM_PID ]]; then
+    wait "$E2E_WM_PID" 2>/dev/null || true
+    E2E_WM_PID=
+  fi
+}
+
+# e2e_start_openbox: the real window manager on the test's Xvfb, with its
+# default configuration; returns once it manages the screen.
+e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+e2e_start_openbox() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  e2e_poll 10 e2e_wm_ready || e2e_fail "openbox did not start ($(cat "$E2E_TMP/openbox.log"))"
+  echo "openbox $(openbox --version | head -n 1 | awk '{print $2}') manages $DISPLAY"
 }
 
 # --- the program ---------------------------------------------------------------
 
-# e2e_start_program [ARGUMENT...]: starts the program with an empty launch log
-# and waits for its main window (E2E_MAIN, E2E_WIN_X, E2E_WIN_Y) to be mapped
-# and painted. The display scale settings of the environment running the tests
-# do not reach it; a test gives its own as NAME=VALUE words in E2E_PROGRAM_ENV.
-E2E_PROGRAM_ENV=()
+# e2e_start_program [NAME=VALUE | -u NAME]...: starts the program, with these
+# changes to its environment, and an empty launch log, and waits for its main
+# window (E2E_MAIN, E2E_WIN_X, E2E_WIN_Y) to be mapped and painted. Interrupt
+# and termination signals keep their default action, as from a desktop (a
+# background job of a script would otherwise ignore the interrupt). The
+# display scale settings of the environment running the tests do not reach
+# it unless given here; E2E_PROGRAM_ARGS holds the program's own arguments.
+E2E_PROGRAM_ARGS=()
 e2e_start_program() {
   : >"$E2E_LAUNCHES"
-  PATH="$E2E_TMP/bin:$PATH" env -u WAYLAND_DISPLAY -u XINGLAN_SCALE -u GDK_SCALE "${E2E_PROGRAM_ENV[@]}" \
-    "$E2E_PROGRAM" "$@" \
+  PATH="$E2E_TMP/bin:$PATH" env --default-signal=INT,TERM -u WAYLAND_DISPLAY -u XINGLAN_SCALE -u GDK_SCALE "$@" \
+    "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" \
     >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
   E2E_PROGRAM_PID=$!
   e2e_poll 10 e2e_main_shown || e2e_fail "no window of class xinglan appeared within 10 s"
@@ -206,6 +235,10 @@ e2e_painted() {
   e2e_shot "$E2E_TMP/painted.png"
   [[ $(e2e_pixel "$E2E_TMP/painted.png" 20 284) == "0 255 0" ]]
 }
+
+# e2e_cpu_ticks PID: the user and system CPU time a process has used so far,
+# in clock ticks (also readable while it is a zombie).
+e2e_cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 
 e2e_program_ended() {
   local state

@@ -122,6 +122,14 @@ void mesh_quad(cairo_pattern_t* mesh, const std::array<Point, 4>& p, const std::
     cairo_mesh_pattern_end_patch(mesh);
 }
 
+// Colour of a ribbed band at a point of its flute, 0 to 1 across it: the
+// normal turns across the flute and its grooves darken.
+Colour flute_colour(const Ring& top, const Ring& bottom, double start, double width, double s) {
+    const double phi = start + s * width;
+    const double occlusion = 0.4 + 0.6 * std::sqrt(std::sin(kPi * s));
+    return lit(kStandBlue, band_normal(top, bottom, phi + (s - 0.5) * 1.4), occlusion);
+}
+
 // Shades one band of the stand across its visible front. A ribbed band is
 // split into flutes: the normal turns across each flute and its grooves darken.
 void draw_band(cairo_t* cr, const Ring& top, const Ring& bottom, int ribs, double px) {
@@ -149,14 +157,10 @@ void draw_band(cairo_t* cr, const Ring& top, const Ring& bottom, int ribs, doubl
         const int reach = ribs / 4 + 1;
         for (int rib = -reach; rib <= reach; ++rib) {
             const double start = rib * width - width / 2; // a flute faces the viewer
-            auto colour = [&](double s) {
-                const double phi = start + s * width;
-                const double occlusion = 0.4 + 0.6 * std::sqrt(std::sin(kPi * s));
-                return lit(kStandBlue, band_normal(top, bottom, phi + (s - 0.5) * 1.4), occlusion);
-            };
             for (int j = 0; j < sub; ++j) {
                 const double s0 = double(j) / sub, s1 = double(j + 1) / sub;
-                strip(start + s0 * width, start + s1 * width, colour(s0), colour(s1));
+                strip(start + s0 * width, start + s1 * width, flute_colour(top, bottom, start, width, s0),
+                      flute_colour(top, bottom, start, width, s1));
             }
         }
     }
@@ -164,6 +168,49 @@ void draw_band(cairo_t* cr, const Ring& top, const Ring& bottom, int ribs, doubl
     cairo_set_source(cr, mesh);
     cairo_fill(cr);
     cairo_pattern_destroy(mesh);
+}
+
+// The same band for a vector surface. A smooth band changes its colour
+// round the stand, so across the picture: one horizontal gradient sampled
+// at the band's middle radius. A ribbed band gets a gradient per flute.
+void draw_band_vectors(cairo_t* cr, const Ring& top, const Ring& bottom, int ribs) {
+    cairo_save(cr);
+    band_path(cr, top, bottom);
+    cairo_clip(cr);
+    if (ribs == 0) {
+        const double radius = (top.radius + bottom.radius) / 2;
+        cairo_pattern_t* g = cairo_pattern_create_linear(kCx - radius, 0, kCx + radius, 0);
+        const int stops = 48;
+        for (int i = 0; i <= stops; ++i) {
+            const double x = -1 + 2.0 * i / stops; // evenly across, not round
+            add_stop(g, i / double(stops), lit(kStandBlue, band_normal(top, bottom, std::asin(x))));
+        }
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+    } else {
+        const double width = 2 * kPi / ribs;
+        const int sub = 6;
+        const int reach = ribs / 4 + 1;
+        auto edge = [&](double phi) {
+            phi = std::clamp(phi, -kPi / 2, kPi / 2);
+            return Edge{on_ring(top, phi), on_ring(bottom, phi)};
+        };
+        for (int rib = -reach; rib <= reach; ++rib) {
+            const double start = rib * width - width / 2;
+            if (start + width <= -kPi / 2 || start >= kPi / 2)
+                continue;
+            const Edge from = edge(start), to = edge(start + width);
+            std::vector<Stop> stops;
+            for (int j = 0; j <= sub; ++j) {
+                const Edge at = edge(start + width * j / sub);
+                const Point middle{(at.a.x + at.b.x) / 2, (at.a.y + at.b.y) / 2};
+                stops.push_back({offset_across(from, to, middle), flute_colour(top, bottom, start, width, double(j) / sub)});
+            }
+            fill_across(cr, from, to, stops);
+        }
+    }
+    cairo_restore(cr);
 }
 
 // ---- The stand ---------------------------------------------------------------------------------
@@ -203,8 +250,12 @@ void draw_stand_front(cairo_t* cr, double px) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
 
-    for (int i = 0; i + 1 < n; ++i)
-        draw_band(cr, r[i], r[i + 1], i == kRibbedBand ? ribs : 0, px);
+    for (int i = 0; i + 1 < n; ++i) {
+        if (draws_vectors(cr))
+            draw_band_vectors(cr, r[i], r[i + 1], i == kRibbedBand ? ribs : 0);
+        else
+            draw_band(cr, r[i], r[i + 1], i == kRibbedBand ? ribs : 0, px);
+    }
 
     // The collar throws a soft shadow onto the top of the drum.
     cairo_save(cr);
@@ -406,26 +457,40 @@ void draw_glass(cairo_t* cr) {
     cairo_pattern_destroy(glow);
 
     // The big reflection: a crescent along the upper left, fading inwards.
-    cairo_push_group(cr);
-    globe_path(cr, kRadius - 3);
     cairo_pattern_t* sheen =
         cairo_pattern_create_linear(kCx - 0.75 * kRadius, kCy - 0.75 * kRadius, kCx, kCy);
     cairo_pattern_add_color_stop_rgba(sheen, 0.0, 1, 1, 1, 0.95);
     cairo_pattern_add_color_stop_rgba(sheen, 0.45, 1, 1, 1, 0.45);
     cairo_pattern_add_color_stop_rgba(sheen, 1.0, 1, 1, 1, 0.0);
-    cairo_set_source(cr, sheen);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sheen);
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    // The crescent's inner edge: a soft circle cut out of the sheen.
     const double ox = kCx + 0.10 * kRadius, oy = kCy + 0.13 * kRadius, orad = 0.97 * kRadius;
-    cairo_pattern_t* cut = cairo_pattern_create_radial(ox, oy, 0.93 * orad, ox, oy, orad);
-    cairo_pattern_add_color_stop_rgba(cut, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(cut, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, cut);
-    cairo_paint(cr);
-    cairo_pattern_destroy(cut);
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+    if (draws_vectors(cr)) {
+        cairo_save(cr);
+        globe_path(cr, kRadius - 3);
+        cairo_clip(cr);
+        cairo_set_source(cr, sheen);
+        cairo_pattern_t* keep = cairo_pattern_create_radial(ox, oy, 0.93 * orad, ox, oy, orad);
+        cairo_pattern_add_color_stop_rgba(keep, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(keep, 1, 0, 0, 0, 1);
+        cairo_mask(cr, keep);
+        cairo_pattern_destroy(keep);
+        cairo_restore(cr);
+    } else {
+        cairo_push_group(cr);
+        globe_path(cr, kRadius - 3);
+        cairo_set_source(cr, sheen);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        cairo_pattern_t* cut = cairo_pattern_create_radial(ox, oy, 0.93 * orad, ox, oy, orad);
+        cairo_pattern_add_color_stop_rgba(cut, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(cut, 1, 0, 0, 0, 0);
+        cairo_set_source(cr, cut);
+        cairo_paint(cr);
+        cairo_pattern_destroy(cut);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
+    cairo_pattern_destroy(sheen);
 
     // The bright spot of the lamp.
     cairo_save(cr);
@@ -449,8 +514,15 @@ void draw_glass(cairo_t* cr) {
 void draw_globe(cairo_t* cr, const BallDetail& d) {
     const double px = d.device_scale;
     cairo_save(cr);
-    globe_path(cr);
-    cairo_clip(cr);
+    // On a vector surface the inside is drawn as one group and clipped once:
+    // SVG output would otherwise repeat the clip for every shape inside.
+    const bool vectors = draws_vectors(cr);
+    if (vectors) {
+        cairo_push_group(cr);
+    } else {
+        globe_path(cr);
+        cairo_clip(cr);
+    }
     draw_water(cr);
     draw_light_shafts(cr, d.frame);
     if (px >= 0.5) {
@@ -463,6 +535,12 @@ void draw_globe(cairo_t* cr, const BallDetail& d) {
         for (const Bubble& b : bubbles(d.frame))
             draw_bubble(cr, b, px);
     draw_glass(cr);
+    if (vectors) {
+        cairo_pop_group_to_source(cr);
+        globe_path(cr);
+        cairo_clip(cr);
+        cairo_paint(cr);
+    }
     cairo_restore(cr);
 
     globe_path(cr, kRadius - 0.5);
@@ -492,14 +570,19 @@ std::array<Image, 2> draw_ball_frames(int scale) {
     return frames;
 }
 
-Image draw_icon(int size) {
-    Canvas canvas(size, size);
-    cairo_t* cr = canvas.cr();
+void draw_icon(cairo_t* cr, int size) {
     const double k = size / double(kBallHeight);
+    cairo_save(cr);
     cairo_translate(cr, (size - kBallWidth * k) / 2, 0);
     cairo_scale(cr, k, k);
     const bool detailed = size >= 128;
     draw_crystal_ball(cr, {.frame = 0, .dolphins = detailed, .bubbles = detailed, .device_scale = k});
+    cairo_restore(cr);
+}
+
+Image draw_icon(int size) {
+    Canvas canvas(size, size);
+    draw_icon(canvas.cr(), size);
     return canvas.image();
 }
 

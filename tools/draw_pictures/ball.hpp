@@ -22,7 +22,9 @@ void draw_crystal_ball(cairo_t* cr, const BallDetail& detail);
 // Both animation frames at `scale` times the design size, straight alpha.
 std::array<Image, 2> draw_ball_frames(int scale = 1);
 
-// The program icon: the same ball drawn at `size` x `size`.
+// The program icon: the same ball drawn into a `size` x `size` square, with
+// the dolphins and bubbles from 128 pixels up.
+void draw_icon(cairo_t* cr, int size);
 Image draw_icon(int size);
 
 } // namespace pictures

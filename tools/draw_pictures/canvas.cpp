@@ -1,7 +1,14 @@
 #include "canvas.hpp"
 
+#include <cairo-svg.h>
+
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace pictures {
 
@@ -65,6 +72,75 @@ cairo_surface_t* surface_from_image(const Image& image) {
     }
     cairo_surface_mark_dirty(s);
     return s;
+}
+
+void write_svg(const std::filesystem::path& path, int width, int height, const std::function<void(cairo_t*)>& draw) {
+    cairo_surface_t* s = cairo_svg_surface_create(path.c_str(), width, height);
+    cairo_svg_surface_restrict_to_version(s, CAIRO_SVG_VERSION_1_1);
+    cairo_svg_surface_set_document_unit(s, CAIRO_SVG_UNIT_PX);
+    cairo_t* cr = cairo_create(s);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    const cairo_status_t status = cairo_surface_status(s);
+    cairo_surface_destroy(s);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + path.string() + ": " + cairo_status_to_string(status));
+    std::ifstream written(path);
+    const std::string text{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+    if (text.find("<image") != std::string::npos)
+        throw std::runtime_error(path.string() + " holds a bitmap: the drawing used something SVG cannot say");
+}
+
+bool draws_vectors(cairo_t* cr) {
+    return cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_SVG;
+}
+
+namespace {
+
+Point mid(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+// The unit normal of the edges' common direction, pointing from `from` to
+// `to`, and the distance between the edges along it.
+std::pair<Point, double> across(const Edge& from, const Edge& to) {
+    const double ex = (from.b.x - from.a.x) + (to.b.x - to.a.x), ey = (from.b.y - from.a.y) + (to.b.y - to.a.y);
+    const double len = std::hypot(ex, ey);
+    Point n{-ey / len, ex / len};
+    const Point m0 = mid(from.a, from.b), m1 = mid(to.a, to.b);
+    double width = (m1.x - m0.x) * n.x + (m1.y - m0.y) * n.y;
+    if (width < 0) {
+        n = {-n.x, -n.y};
+        width = -width;
+    }
+    return {n, width};
+}
+
+} // namespace
+
+double offset_across(const Edge& from, const Edge& to, Point p) {
+    const auto [n, width] = across(from, to);
+    const Point m0 = mid(from.a, from.b);
+    return ((p.x - m0.x) * n.x + (p.y - m0.y) * n.y) / width;
+}
+
+void fill_across(cairo_t* cr, const Edge& from, const Edge& to, const std::vector<Stop>& stops) {
+    const auto [n, width] = across(from, to);
+    const Point m0 = mid(from.a, from.b);
+    cairo_pattern_t* g = cairo_pattern_create_linear(m0.x, m0.y, m0.x + n.x * width, m0.y + n.y * width);
+    for (const Stop& stop : stops)
+        add_stop(g, std::clamp(stop.offset, 0.0, 1.0), stop.colour);
+    cairo_move_to(cr, from.a.x, from.a.y);
+    cairo_line_to(cr, from.b.x, from.b.y);
+    cairo_line_to(cr, to.b.x, to.b.y);
+    cairo_line_to(cr, to.a.x, to.a.y);
+    cairo_close_path(cr);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    double dx = 0.6, dy = 0; // device pixels
+    cairo_device_to_user_distance(cr, &dx, &dy);
+    cairo_set_line_width(cr, std::hypot(dx, dy));
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
 }
 
 void write_png(const std::filesystem::path& path, const Image& image) {

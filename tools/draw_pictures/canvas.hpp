@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,34 @@ cairo_surface_t* surface_from_image(const Image& image);
 
 void write_png(const std::filesystem::path& path, const Image& image);
 
+// A vector picture of width x height pixels, drawn by `draw`. Fails when
+// cairo had to embed a bitmap for something SVG cannot say.
+void write_svg(const std::filesystem::path& path, int width, int height, const std::function<void(cairo_t*)>& draw);
+
+// True when `cr` draws into a vector surface. SVG has neither mesh gradients
+// nor the compositing operators beyond "over", so the drawings say the same
+// thing there in plainer terms: clips, masks and linear gradients.
+bool draws_vectors(cairo_t* cr);
+
 struct Point {
     double x = 0, y = 0;
 };
+
+// The stand-in for a strip of mesh gradient on a vector surface: the quad
+// between two edges, `from` and `to`, whose colour is constant along lines
+// parallel to the edges and changes from one edge to the other through the
+// stops (offsets 0 at `from`, 1 at `to`). A hairline of the same gradient
+// round the quad closes the seams a renderer leaves between neighbours.
+struct Edge {
+    Point a, b;
+};
+struct Stop {
+    double offset;
+    Colour colour;
+};
+void fill_across(cairo_t* cr, const Edge& from, const Edge& to, const std::vector<Stop>& stops);
+// Where a point falls between the edges of such a quad, 0 at `from` and 1 at `to`.
+double offset_across(const Edge& from, const Edge& to, Point p);
 // Smooth curve through the points (Catmull-Rom turned into Béziers),
 // continuing the current path with a line if `join` is set.
 void smooth_open_path(cairo_t* cr, const std::vector<Point>& points, bool join = false);

@@ -185,6 +185,10 @@ void write_contact_sheet(const std::filesystem::path& root) {
     rows.push_back({{"hand_cursor.png (8x)", read_png(ui_dir / "hand_cursor.png"), 8},
                     {"icon_32.png (8x)", read_png(ui_dir / "icon_32.png"), 8},
                     {"icon_48.png (8x)", read_png(ui_dir / "icon_48.png"), 8}});
+    rows.push_back({{"icon_16.png (8x)", read_png(ui_dir / "icon_16.png"), 8},
+                    {"icon_24.png (8x)", read_png(ui_dir / "icon_24.png"), 8},
+                    {"icon_64.png (4x)", read_png(ui_dir / "icon_64.png"), 4},
+                    {"icon_128.png (2x)", read_png(ui_dir / "icon_128.png"), 2}});
     const std::vector<Image> ball = read_gif(ui_dir / "ball.gif");
     rows.push_back({{"ball.gif frame 1 (2x)", ball.at(0), 2},
                     {"ball.gif frame 2 (2x)", ball.at(1), 2},

@@ -1,6 +1,7 @@
 // A dolphin built around a bent spine: the outline is the spine offset by a
 // dorsal and a ventral thickness profile, so the same body can arch, dive and
-// turn. Shading follows the body through a mesh gradient laid along the spine.
+// turn. Shading follows the body through a mesh gradient laid along the spine
+// (on a vector surface, a gradient across the body per stretch of the spine).
 
 #include "dolphin.hpp"
 
@@ -101,6 +102,14 @@ const Colour kUnderside = Colour::bytes(168, 184, 200);
 const Colour kOutline = Colour::bytes(16, 30, 56);
 const Colour kHazeColour = Colour::bytes(40, 118, 190);
 
+// The haze of distance as a change of every colour drawn. A raster dolphin
+// is hazed once drawn, by painting the haze over it ("atop"); SVG lacks that
+// operator, and mixing each colour before it is drawn gives the same result.
+struct Tint {
+    double haze = 0;
+    Colour operator()(const Colour& c) const { return c.mix(kHazeColour, haze); }
+};
+
 void move(cairo_t* cr, Point p) { cairo_move_to(cr, p.x, p.y); }
 void curve(cairo_t* cr, Point a, Point b, Point c) { cairo_curve_to(cr, a.x, a.y, b.x, b.y, c.x, c.y); }
 
@@ -156,17 +165,22 @@ Colour body_colour(double across) {
     return stops.back().c;
 }
 
+// Places across the body where the shading's colours are given, and the
+// point at such a place: +1 on the back's outline, -1 on the belly's.
+constexpr std::array<double, 5> kAcross = {-1.15, -0.45, 0.0, 0.5, 1.15};
+Point across_body(const Spine& s, double t, double a) { return s.at(t, a > 0 ? a * dorsal(t) : a * ventral(t)); }
+
 cairo_pattern_t* body_shading(const Spine& s) {
     cairo_pattern_t* mesh = cairo_pattern_create_mesh();
-    const std::array<double, 5> across = {-1.15, -0.45, 0.0, 0.5, 1.15};
+    const std::array<double, 5>& across = kAcross;
     const int segments = 36;
-    auto corner = [&](double t, double a) { return s.at(t, a > 0 ? a * dorsal(t) : a * ventral(t)); };
     for (int i = 0; i < segments; ++i) {
         const double t0 = -0.02 + (kTailEnd + 0.04) * i / segments;
         const double t1 = -0.02 + (kTailEnd + 0.04) * (i + 1) / segments;
         for (std::size_t j = 0; j + 1 < across.size(); ++j) {
             const double a0 = across[j], a1 = across[j + 1];
-            const std::array<Point, 4> p = {corner(t0, a0), corner(t1, a0), corner(t1, a1), corner(t0, a1)};
+            const std::array<Point, 4> p = {across_body(s, t0, a0), across_body(s, t1, a0), across_body(s, t1, a1),
+                                           across_body(s, t0, a1)};
             const std::array<double, 4> a = {a0, a0, a1, a1};
             cairo_mesh_pattern_begin_patch(mesh);
             cairo_mesh_pattern_move_to(mesh, p[0].x, p[0].y);
@@ -182,11 +196,27 @@ cairo_pattern_t* body_shading(const Spine& s) {
     return mesh;
 }
 
+// The body's shading on a vector surface, inside the body's outline: a
+// gradient across the body for each stretch of the spine.
+void fill_body_vectors(cairo_t* cr, const Spine& s, const Tint& tint) {
+    const int segments = 18;
+    for (int i = 0; i < segments; ++i) {
+        const double t0 = -0.02 + (kTailEnd + 0.04) * i / segments;
+        const double t1 = -0.02 + (kTailEnd + 0.04) * (i + 1) / segments;
+        const Edge belly{across_body(s, t0, kAcross.front()), across_body(s, t1, kAcross.front())};
+        const Edge back{across_body(s, t0, kAcross.back()), across_body(s, t1, kAcross.back())};
+        std::vector<Stop> stops;
+        for (double a : kAcross)
+            stops.push_back({offset_across(belly, back, across_body(s, (t0 + t1) / 2, a)), tint(body_colour(a))});
+        fill_across(cr, belly, back, stops);
+    }
+}
+
 // Fins and flukes: dark along the body side, a little lighter at the edge.
-cairo_pattern_t* fin_shading(Point root, Point tip) {
+cairo_pattern_t* fin_shading(Point root, Point tip, const Tint& tint) {
     cairo_pattern_t* p = cairo_pattern_create_linear(root.x, root.y, tip.x, tip.y);
-    add_stop(p, 0, kBack);
-    add_stop(p, 1, kUpperFlank);
+    add_stop(p, 0, tint(kBack));
+    add_stop(p, 1, tint(kUpperFlank));
     return p;
 }
 
@@ -206,12 +236,15 @@ void draw_dolphin(cairo_t* cr, const DolphinPose& pose) {
     cairo_scale(cr, scale, mirrored ? -scale : scale);
     cairo_translate(cr, -middle.x, -middle.y);
 
-    cairo_push_group(cr);
+    const bool vectors = draws_vectors(cr);
+    const Tint tint{vectors ? pose.haze : 0.0};
+    if (!vectors)
+        cairo_push_group(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 
     // Outline first and wide, then the fills on top: only the outer half of
     // the stroke stays, which outlines the union of body, fin and flukes.
-    set_colour(cr, kOutline, 0.75);
+    set_colour(cr, tint(kOutline), 0.75);
     cairo_set_line_width(cr, 2.0 * px);
     dorsal_fin_path(cr, spine);
     cairo_stroke(cr);
@@ -220,23 +253,32 @@ void draw_dolphin(cairo_t* cr, const DolphinPose& pose) {
     body_path(cr, spine);
     cairo_stroke(cr);
 
-    cairo_pattern_t* fin = fin_shading(spine.at(0.45, 0.09), spine.at(0.55, 0.185));
+    cairo_pattern_t* fin = fin_shading(spine.at(0.45, 0.09), spine.at(0.55, 0.185), tint);
     dorsal_fin_path(cr, spine);
     cairo_set_source(cr, fin);
     cairo_fill(cr);
     cairo_pattern_destroy(fin);
 
-    cairo_pattern_t* tail = fin_shading(spine.at(kTailEnd, 0), spine.at(kTailEnd, 0.0, 0.10));
+    cairo_pattern_t* tail = fin_shading(spine.at(kTailEnd, 0), spine.at(kTailEnd, 0.0, 0.10), tint);
     flukes_path(cr, spine);
     cairo_set_source(cr, tail);
     cairo_fill(cr);
     cairo_pattern_destroy(tail);
 
-    cairo_pattern_t* shading = body_shading(spine);
-    body_path(cr, spine);
-    cairo_set_source(cr, shading);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shading);
+    if (vectors) {
+        // One group filled into the outline: a clip would be repeated for every piece.
+        cairo_push_group(cr);
+        fill_body_vectors(cr, spine, tint);
+        cairo_pop_group_to_source(cr);
+        body_path(cr, spine);
+        cairo_fill(cr);
+    } else {
+        cairo_pattern_t* shading = body_shading(spine);
+        body_path(cr, spine);
+        cairo_set_source(cr, shading);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shading);
+    }
 
     // Sheen of the light from above along the back.
     std::vector<Point> sheen;
@@ -245,7 +287,7 @@ void draw_dolphin(cairo_t* cr, const DolphinPose& pose) {
         sheen.push_back(spine.at(t, dorsal(t) * 0.62));
     }
     smooth_open_path(cr, sheen);
-    cairo_set_source_rgba(cr, 0.85, 0.93, 1.0, 0.28);
+    set_colour(cr, tint({0.85, 0.93, 1.0}), 0.28);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, std::max(1.4 * px, 0.018));
     cairo_stroke(cr);
@@ -253,12 +295,12 @@ void draw_dolphin(cairo_t* cr, const DolphinPose& pose) {
     // Mouth line with its upturned corner, and the crease above the beak.
     move(cr, spine.at(0.004, -0.001));
     curve(cr, spine.at(0.04, -0.006), spine.at(0.085, -0.006), spine.at(0.112, 0.004));
-    set_colour(cr, kOutline, 0.7);
+    set_colour(cr, tint(kOutline), 0.7);
     cairo_set_line_width(cr, 0.9 * px);
     cairo_stroke(cr);
     move(cr, spine.at(0.066, 0.018));
     curve(cr, spine.at(0.074, 0.012), spine.at(0.078, 0.004), spine.at(0.076, -0.004));
-    set_colour(cr, kOutline, 0.25);
+    set_colour(cr, tint(kOutline), 0.25);
     cairo_stroke(cr);
 
     // Eye.
@@ -266,33 +308,35 @@ void draw_dolphin(cairo_t* cr, const DolphinPose& pose) {
     const double eye_r = std::max(0.011, 1.3 * px);
     cairo_new_sub_path(cr);
     cairo_arc(cr, eye.x, eye.y, eye_r, 0, 2 * kPi);
-    cairo_set_source_rgb(cr, 0.04, 0.06, 0.10);
+    set_colour(cr, tint({0.04, 0.06, 0.10}));
     cairo_fill(cr);
     cairo_new_sub_path(cr);
     cairo_arc(cr, eye.x - eye_r * 0.3, eye.y - eye_r * 0.35, eye_r * 0.38, 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    set_colour(cr, tint({1, 1, 1}), 0.9);
     cairo_fill(cr);
 
     // Near-side flipper over the body, with its own edge.
     pectoral_fin_path(cr, spine);
-    cairo_pattern_t* flipper = fin_shading(spine.at(0.23, -0.035), spine.at(0.35, -0.145));
+    cairo_pattern_t* flipper = fin_shading(spine.at(0.23, -0.035), spine.at(0.35, -0.145), tint);
     cairo_set_source(cr, flipper);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(flipper);
-    set_colour(cr, kOutline, 0.6);
+    set_colour(cr, tint(kOutline), 0.6);
     cairo_set_line_width(cr, 0.9 * px);
     cairo_stroke(cr);
 
     // Distance: the water's colour closes over the far dolphins.
-    if (pose.haze > 0) {
+    if (!vectors && pose.haze > 0) {
         cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
         set_colour(cr, kHazeColour, pose.haze);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
 
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+    if (!vectors) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
     cairo_restore(cr);
 }
 

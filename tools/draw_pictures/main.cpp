@@ -2,7 +2,9 @@
 //
 // Draws every built-in picture and writes it into the source tree:
 //   src/symbols/pictures/symbol_01.jpg ... symbol_18.jpg
-//   src/ui/pictures/ball.gif, banner.gif, icon_32/48/64/96/256.png, hand_cursor.png
+//   src/ui/pictures/ball.gif, banner.gif, hand_cursor.png
+//   src/ui/pictures/icon_16.png ... icon_256.png and icon.svg, the program icon
+//     at the desktop's sizes (the program itself builds in 32 to 96 and 256)
 //   docs/pictures.png (a contact sheet of all of them)
 // and, for high-density screens, each picture the window shows drawn again
 // from the same paths at 2 and 3 times its size, named with @2x and @3x
@@ -30,6 +32,10 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 constexpr std::uint8_t kTransparent = 255;
+// The freedesktop icon theme's usual application sizes, and the scalable
+// icon's nominal size.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 96, 128, 256};
+constexpr int kIconSvgSize = 256;
 
 // GIF transparency is all or nothing. Pixels that are almost clear become
 // transparent; the rest are blended onto the ground the picture is shown on,
@@ -120,11 +126,13 @@ void write_banner(const fs::path& dir, int scale) {
 }
 
 void write_icons(const fs::path& dir) {
-    for (int size : {32, 48, 64, 96, 256}) {
+    for (int size : kIconSizes) {
         const fs::path path = dir / ("icon_" + std::to_string(size) + ".png");
         write_png(path, draw_icon(size));
         report(path);
     }
+    write_svg(dir / "icon.svg", kIconSvgSize, kIconSvgSize, [](cairo_t* cr) { draw_icon(cr, kIconSvgSize); });
+    report(dir / "icon.svg");
 }
 
 void write_hand_cursor(const fs::path& dir, int scale) {
@@ -146,13 +154,17 @@ int main(int argc, char** argv) {
             throw std::runtime_error(root.string() + " does not look like the repository root");
         const fs::path ui = root / "src/ui/pictures";
         fs::create_directories(ui);
-        for (int scale : {1, 2, 3}) {
+        write_symbols(root, 1);
+        write_ball(ui, 1);
+        write_banner(ui, 1);
+        write_icons(ui);
+        write_hand_cursor(ui, 1);
+        for (int scale : {2, 3}) {
             write_symbols(root, scale);
             write_ball(ui, scale);
             write_banner(ui, scale);
             write_hand_cursor(ui, scale);
         }
-        write_icons(ui);
         write_contact_sheet(root);
         report(root / "docs/pictures.png");
         write_renditions_sheet(root);

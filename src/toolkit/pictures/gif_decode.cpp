@@ -136,10 +136,81 @@ int delay_ms(const GraphicsControlBlock& control)
     return control.DelayTime == 0 ? kZeroDelayMs : control.DelayTime * 10;
 }
 
+// Reads the GIF's blocks without decoding them.
+class BlockReader {
+public:
+    explicit BlockReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) { }
+
+    bool at_end() const { return m_offset >= m_bytes.size(); }
+    std::uint8_t byte() { return at_end() ? 0 : m_bytes[m_offset++]; }
+    unsigned little_endian_16()
+    {
+        unsigned low = byte();
+        return low | unsigned{byte()} << 8;
+    }
+    void skip(std::size_t count) { m_offset = std::min(m_bytes.size(), m_offset + count); }
+    void skip_colour_table(std::uint8_t flags)
+    {
+        if (flags & 0x80)
+            skip(3u << ((flags & 0x07) + 1));
+    }
+    // The data bytes of a chain of sub-blocks, up to its terminator or the end.
+    unsigned long long sub_block_bytes()
+    {
+        unsigned long long total = 0;
+        while (!at_end()) {
+            const std::size_t size = byte();
+            if (size == 0)
+                break;
+            const std::size_t present = std::min(size, m_bytes.size() - m_offset);
+            total += present;
+            skip(present);
+        }
+        return total;
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_offset = 0;
+};
+
 } // namespace
+
+bool gif_can_hold_declared_frames(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::uint8_t kExtension = 0x21, kImage = 0x2C;
+    BlockReader reader(bytes);
+    reader.skip(6 + 4); // signature, screen size
+    reader.skip_colour_table(reader.byte());
+    reader.skip(2); // background, aspect
+    while (!reader.at_end()) {
+        const std::uint8_t introducer = reader.byte();
+        if (introducer == kExtension) {
+            reader.skip(1); // label
+            reader.sub_block_bytes();
+        } else if (introducer == kImage) {
+            reader.skip(4); // left, top
+            const unsigned long long width = reader.little_endian_16();
+            const unsigned long long height = reader.little_endian_16();
+            reader.skip_colour_table(reader.byte());
+            reader.skip(1); // LZW minimum code size
+            // An LZW code of w bits (w <= 12) names an entry below 2^w, whose
+            // string is shorter than 2^w pixels: each entry is one pixel longer
+            // than an earlier one at most. So a bit of data yields at most
+            // 4096 / 12 pixels, a byte at most 8192 / 3.
+            if (width * height * 3 > reader.sub_block_bytes() * 8192)
+                return false;
+        } else {
+            break; // the trailer, or bytes the decoder refuses itself
+        }
+    }
+    return true;
+}
 
 std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes)
 {
+    if (!gif_can_hold_declared_frames(bytes))
+        return std::nullopt;
     ByteSource source{bytes};
     int error = 0;
     GifHandle gif(DGifOpen(&source, read_from_source, &error));

@@ -11,8 +11,10 @@
 //   kZeroDelayMs.
 // Frames are clipped to the screen. A pixel whose index lies outside its
 // frame's colour map is left out like a transparent one, so the canvas shows
-// through. A frame with no colour map at all, a malformed control block, or a
-// screen or frame over 8192 pixels a side makes the whole GIF undecodable.
+// through. A frame with no colour map at all, a malformed control block, a
+// screen or frame over 8192 pixels a side, or a frame larger than its coded
+// data could possibly hold (found before any pixel is decoded) makes the
+// whole GIF undecodable.
 
 #include "toolkit/pictures/picture.h"
 
@@ -23,5 +25,10 @@
 namespace toolkit {
 
 std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes);
+
+// False when a frame declares more pixels than its LZW data could hold at
+// the densest coding there is (8192 / 3 pixels a byte). Never false for a GIF
+// that decodes.
+bool gif_can_hold_declared_frames(std::span<const std::uint8_t> bytes);
 
 } // namespace toolkit

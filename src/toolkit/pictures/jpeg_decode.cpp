@@ -4,6 +4,7 @@
 #include <cstdio> // jpeglib.h uses FILE without declaring it
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 
@@ -31,6 +32,38 @@ struct JumpingErrors {
 // nothing is printed.
 void stay_silent(j_common_ptr) { }
 
+unsigned long long ceil_div(unsigned long long a, unsigned long long b) { return (a + b - 1) / b; }
+
+// Whether the coded data can hold the picture the header declares, known
+// once jpeg_read_header has read the first scan's header. Every 8 x 8 block
+// of a component that a scan of DC coefficients covers costs at least one
+// bit: a Huffman code is at least a bit long, and a DC refinement sends a bit
+// a block. (MCU padding only adds blocks.) A first scan of AC coefficients
+// alone costs next to nothing, but the library refuses that progression with a
+// warning later. Arithmetic coding can make a block cost almost nothing, so
+// no size is ever proven for it: it is refused.
+bool data_can_hold_picture(const jpeg_decompress_struct& cinfo, unsigned long size)
+{
+    if (cinfo.arith_code)
+        return false;
+    if (cinfo.Ss != 0)
+        return true;
+    int max_h = 1;
+    int max_v = 1;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        max_h = std::max(max_h, cinfo.comp_info[i].h_samp_factor);
+        max_v = std::max(max_v, cinfo.comp_info[i].v_samp_factor);
+    }
+    unsigned long long blocks = 0;
+    for (int i = 0; i < cinfo.comps_in_scan; ++i) {
+        const jpeg_component_info& component = *cinfo.cur_comp_info[i];
+        unsigned long long width = ceil_div(cinfo.image_width * static_cast<unsigned long long>(component.h_samp_factor), max_h);
+        unsigned long long height = ceil_div(cinfo.image_height * static_cast<unsigned long long>(component.v_samp_factor), max_v);
+        blocks += ceil_div(width, DCTSIZE) * ceil_div(height, DCTSIZE);
+    }
+    return size >= ceil_div(blocks, 8);
+}
+
 // Kept free of C++ objects with destructors: error_exit longjmps back here.
 // Returns an owned surface, or null.
 cairo_surface_t* decode_surface(const unsigned char* data, unsigned long size)
@@ -52,7 +85,7 @@ cairo_surface_t* decode_surface(const unsigned char* data, unsigned long size)
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) {
+    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide || !data_can_hold_picture(cinfo, size)) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }
@@ -86,6 +119,25 @@ cairo_surface_t* decode_surface(const unsigned char* data, unsigned long size)
 }
 
 } // namespace
+
+bool jpeg_can_hold_declared_size(std::span<const std::uint8_t> bytes)
+{
+    jpeg_decompress_struct cinfo;
+    JumpingErrors errors;
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jump_back;
+    errors.base.output_message = stay_silent;
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    const bool holds = data_can_hold_picture(cinfo, static_cast<unsigned long>(bytes.size()));
+    jpeg_destroy_decompress(&cinfo);
+    return holds;
+}
 
 std::optional<Picture> decode_jpeg(std::span<const std::uint8_t> bytes)
 {

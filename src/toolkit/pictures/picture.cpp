@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 
 namespace toolkit {
 namespace {
@@ -22,10 +23,14 @@ constexpr std::array<std::uint8_t, 6> kGif89Signature{'G', 'I', 'F', '8', '9', '
 
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes)
 {
-    if (starts_with(bytes, kJpegSignature))
-        return decode_jpeg(bytes);
-    if (starts_with(bytes, kGif87Signature) || starts_with(bytes, kGif89Signature))
-        return decode_gif(bytes);
+    // Storage that runs out is one more reason a picture cannot be decoded.
+    try {
+        if (starts_with(bytes, kJpegSignature))
+            return decode_jpeg(bytes);
+        if (starts_with(bytes, kGif87Signature) || starts_with(bytes, kGif89Signature))
+            return decode_gif(bytes);
+    } catch (const std::exception&) {
+    }
     return std::nullopt;
 }
 

@@ -41,7 +41,10 @@ struct Picture {
 };
 
 // Decodes JPEG or GIF bytes (told apart by their signature). Bytes that are
-// not a complete, valid picture give nothing; decoding never ends the process.
+// not a complete, valid picture give nothing, and so does a picture that
+// declares more pixels than its bytes could hold (refused before its pixels are
+// decoded). Decoding never ends the process and throws nothing: storage that
+// runs out also gives nothing.
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes);
 
 // A GIF frame delay of 0 shows for 50 ms.

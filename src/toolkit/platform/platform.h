@@ -40,6 +40,8 @@ struct PlatformEvent {
         key_pressed,
         key_released,
         close_requested, // close button or system menu
+        activated,       // the window got the keyboard focus
+        vanished,        // the window was destroyed by someone else: it is gone
         exposed,         // the window's contents were lost and must be presented again
         quit_requested,  // the process was asked to end (a signal): close everything
         end_of_input,    // headless only: the injected input has run out

@@ -54,6 +54,11 @@ void dispatch_window_event(const PlatformEvent& device_event)
         window->invalidate_all();
         return;
     }
+    // Gone whatever else is going on, as if it had been closed.
+    if (event.type == PlatformEvent::Type::vanished) {
+        destroy_window(*window);
+        return;
+    }
     // A message box takes all input while it is open.
     if (runtime().open_box)
         return;

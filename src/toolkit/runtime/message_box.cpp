@@ -44,6 +44,7 @@ void handle(MessageBoxSession& box, const PlatformEvent& device_event)
             box.dismissed = true;
         break;
     case PlatformEvent::Type::close_requested:
+    case PlatformEvent::Type::vanished:
     case PlatformEvent::Type::end_of_input:
         box.dismissed = true;
         break;
@@ -139,10 +140,16 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
             paint(box, platform);
         std::optional<PlatformEvent> event = platform.wait_event(next_animation_timeout());
         if (event && (event->window == box.handle || event->type == PlatformEvent::Type::end_of_input ||
-                      event->type == PlatformEvent::Type::quit_requested))
+                      event->type == PlatformEvent::Type::quit_requested)) {
             handle(box, *event);
-        else if (event)
+        } else if (event) {
+            // The other windows take no input while the box is open: activating
+            // or clicking one hands the focus back to the box, as a disabled
+            // owner does, so that its keys keep working.
+            if (event->type == PlatformEvent::Type::activated || event->type == PlatformEvent::Type::button_pressed)
+                platform.show_window(box.handle, true);
             dispatch_window_event(*event);
+        }
         advance_animations();
     }
     rt.open_box = outer;

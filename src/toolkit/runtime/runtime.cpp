@@ -2,12 +2,18 @@
 
 #include "toolkit/base/invariant.h"
 
+#include <utility>
+
 namespace toolkit {
 
+// Never destroyed. The process ends with _Exit, or with exit() called by a
+// library from wherever it was; either way no static destructor may shut the
+// platform down behind the toolkit's back (it may be in the middle of closing,
+// or its display may be gone).
 Runtime& runtime()
 {
-    static Runtime state;
-    return state;
+    static Runtime* const state = new Runtime;
+    return *state;
 }
 
 void require_gui_thread()
@@ -45,11 +51,12 @@ void destroy_window(Window& window)
 void shut_down_toolkit()
 {
     Runtime& rt = runtime();
-    if (rt.platform_open) {
+    // Marked closed first: nothing that fails inside the platform's shut-down
+    // can start it again.
+    if (std::exchange(rt.platform_open, false)) {
         for (auto& window : rt.windows)
             rt.platform->destroy_window(window->handle());
         rt.platform->close();
-        rt.platform_open = false;
     }
     rt.windows.clear();
 }

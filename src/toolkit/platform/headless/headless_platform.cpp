@@ -84,9 +84,11 @@ WindowHandle HeadlessPlatform::create_window(const WindowOptions& options)
     return handle;
 }
 
-void HeadlessPlatform::show_window(WindowHandle window, bool)
+void HeadlessPlatform::show_window(WindowHandle window, bool activate)
 {
     m_windows.at(window).visible = true;
+    if (activate)
+        ++m_windows.at(window).activations;
     m_log.push_back("show " + std::to_string(window));
 }
 

@@ -32,6 +32,7 @@ public:
         Point client_position;
         WindowHandle modal_for = 0;
         bool visible = false;
+        int activations = 0; // times shown with the focus asked for
         bool destroyed = false;
         cairo_surface_t* pixels = nullptr;
     };

@@ -8,8 +8,10 @@
 
 #include "toolkit/base/invariant.h"
 #include "toolkit/platform/process_launch.h"
+#include "toolkit/platform/sdl/quit_signals.h"
 #include "toolkit/platform/sdl/sdl_pictures.h"
 #include "toolkit/platform/sdl/sdl_x11.h"
+#include "toolkit/platform/sdl/x11_errors.h"
 
 #include <SDL.h>
 
@@ -20,7 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string_view>
+#include <utility>
 
 namespace toolkit {
 
@@ -45,6 +49,38 @@ bool shows_windows(const char* driver)
     return requested && std::string_view(requested).find(name) != std::string_view::npos;
 }
 
+// SDL connects to the session bus as it starts. Where there is none, libdbus
+// would start one for the X display (dbus-launch), which outlives the program
+// for as long as the X server runs. The program needs nothing from the bus,
+// so while SDL starts it is given an address that cannot be reached ("disabled:"
+// is no transport libdbus knows: it fails at once); programs launched later
+// see the environment as it was.
+class NoSessionBusAutolaunch {
+public:
+    NoSessionBusAutolaunch() : m_set(std::getenv(kVariable) == nullptr)
+    {
+        if (m_set)
+            setenv(kVariable, "disabled:", 1);
+    }
+    ~NoSessionBusAutolaunch()
+    {
+        if (m_set)
+            unsetenv(kVariable);
+    }
+    NoSessionBusAutolaunch(const NoSessionBusAutolaunch&) = delete;
+    NoSessionBusAutolaunch& operator=(const NoSessionBusAutolaunch&) = delete;
+
+private:
+    static constexpr const char* kVariable = "DBUS_SESSION_BUS_ADDRESS";
+    bool m_set;
+};
+
+bool sdl_start()
+{
+    NoSessionBusAutolaunch no_autolaunch;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+}
+
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override { close(); }
@@ -58,6 +94,7 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // Closing a window is the toolkit's business; SDL_QUIT then only comes from a signal.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // Without any display named there is nothing to try (and SDL's attempts
         // only add noise to standard error).
@@ -69,17 +106,27 @@ public:
         // costs time and writes to standard error.
         if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        quit_signals::take_over();
+        if (std::getenv("DISPLAY"))
+            install_x_error_handlers();
+        if (!sdl_start()) {
             error = std::string("cannot open the display: ") + SDL_GetError();
+            quit_signals::give_back();
             return false;
         }
         if (!shows_windows(SDL_GetCurrentVideoDriver())) {
             SDL_Quit();
+            quit_signals::give_back();
             const char* display = std::getenv("DISPLAY");
             error = std::string("cannot open the display ") + (display ? display : "(DISPLAY is not set)");
             return false;
         }
+        if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+            install_x_error_handlers();
+        quit_signals::set_event_queue_open(true);
         SDL_StopTextInput();
+        // X events of our windows, to learn of one destroyed behind our back.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
         for (ByteString bytes : pictures.icons) {
             CairoSurface icon = decode_png(bytes);
@@ -128,15 +175,29 @@ public:
         return x_resource("Xft.dpi");
     }
 
+    // Marked closed first: whatever happens inside SDL's shut-down, it never runs twice.
     void close() override
     {
-        if (!m_open)
+        if (!std::exchange(m_open, false))
             return;
-        for (auto& [handle, window] : m_windows)
-            SDL_DestroyWindow(window);
-        m_windows.clear();
+        while (!m_windows.empty())
+            destroy_window(m_windows.begin()->first);
         close_sdl();
-        m_open = false;
+    }
+
+    // A window destroyed by another client is only forgotten: SDL would wait
+    // for it to be unmapped, which never comes.
+    void destroy_window(WindowHandle handle) override
+    {
+        auto found = m_windows.find(handle);
+        if (found == m_windows.end())
+            return;
+        if (m_vanished.erase(handle))
+            m_abandoned = true;
+        else
+            SDL_DestroyWindow(found->second);
+        m_windows.erase(found);
+        m_x_windows.erase(handle);
     }
 
     std::optional<Point> client_position(WindowHandle handle) override
@@ -170,12 +231,16 @@ public:
         SDL_SetWindowMaximumSize(window, options.client_size.width, options.client_size.height);
         if (SdlSurface icon = window_icon())
             SDL_SetWindowIcon(window, icon.get());
-        set_window_manager_hints(window, options, m_icons);
-        if (options.modal_for)
-            SDL_SetWindowModalFor(window, sdl_window(options.modal_for));
+        SDL_Window* owner = options.modal_for ? sdl_window(options.modal_for) : nullptr;
+        if (owner)
+            SDL_SetWindowModalFor(window, owner);
+        set_window_manager_hints(window, owner, options, m_icons);
+        if (m_windows.empty())
+            guard_x_connection_of(window);
 
         WindowHandle handle = m_next_handle++;
         m_windows[handle] = window;
+        m_x_windows[handle] = x_window_id(window);
         return handle;
     }
 
@@ -187,15 +252,6 @@ public:
             SDL_RaiseWindow(window);
             SDL_SetWindowInputFocus(window); // the window manager may refuse
         }
-    }
-
-    void destroy_window(WindowHandle handle) override
-    {
-        auto found = m_windows.find(handle);
-        if (found == m_windows.end())
-            return;
-        SDL_DestroyWindow(found->second);
-        m_windows.erase(found);
     }
 
     void present(WindowHandle handle, cairo_surface_t* frame, std::span<const Rect> changed) override
@@ -260,6 +316,10 @@ public:
     {
         std::uint64_t deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(timeout_ms, 0));
         for (;;) {
+            if (quit_signals::take_request()) {
+                SDL_FlushEvent(SDL_QUIT); // the wake-up that came with it
+                return PlatformEvent{PlatformEvent::Type::quit_requested, 0, {}, Key::other};
+            }
             SDL_Event event;
             int received;
             if (timeout_ms < 0) {
@@ -344,7 +404,7 @@ private:
     }
 
     // Nothing for the events the toolkit has no use for and for windows not ours.
-    std::optional<PlatformEvent> translate(const SDL_Event& event) const
+    std::optional<PlatformEvent> translate(const SDL_Event& event)
     {
         using Type = PlatformEvent::Type;
         auto for_window = [this](Uint32 window_id, Type type, Point position = {},
@@ -375,6 +435,8 @@ private:
                 return for_window(event.window.windowID, Type::close_requested);
             case SDL_WINDOWEVENT_LEAVE:
                 return for_window(event.window.windowID, Type::mouse_left);
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                return for_window(event.window.windowID, Type::activated);
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
@@ -383,12 +445,29 @@ private:
             default:
                 return std::nullopt;
             }
+        case SDL_SYSWMEVENT:
+            return vanished_window(destroyed_x_window(event));
         case SDL_QUIT:
-            // Only an interrupt or termination signal.
+            // An interrupt or termination signal (quit_signals.h), or SDL's own request.
+            quit_signals::take_request();
             return PlatformEvent{Type::quit_requested, 0, {}, Key::other};
         default:
             return std::nullopt;
         }
+    }
+
+    // The X window of one of ours was destroyed, and not by us: the window
+    // manager or another client took it away.
+    std::optional<PlatformEvent> vanished_window(unsigned long x_window)
+    {
+        for (const auto& [handle, id] : m_x_windows) {
+            if (x_window == 0 || id != x_window || !m_vanished.insert(handle).second)
+                continue;
+            std::fprintf(stderr, "%s: window 0x%lx was destroyed by another client; closing it\n",
+                         program_invocation_short_name, x_window);
+            return PlatformEvent{PlatformEvent::Type::vanished, handle, {}, Key::other};
+        }
+        return std::nullopt;
     }
 
     static Key key_of(SDL_Keycode key)
@@ -416,7 +495,12 @@ private:
             SDL_FreeCursor(m_arrow);
         m_hand = m_arrow = nullptr;
         m_icons.clear();
-        SDL_Quit();
+        quit_signals::set_event_queue_open(false);
+        // SDL_Quit would destroy an abandoned window and wait for it forever;
+        // the process is ending, and the system takes back what SDL holds.
+        if (!m_abandoned)
+            SDL_Quit();
+        quit_signals::give_back();
     }
 
     bool m_open = false;
@@ -427,6 +511,9 @@ private:
     SDL_Cursor* m_hand = nullptr;
     Cursor m_cursor = Cursor::arrow;
     std::map<WindowHandle, SDL_Window*> m_windows;
+    std::map<WindowHandle, unsigned long> m_x_windows; // 0 on other video drivers
+    std::set<WindowHandle> m_vanished;                 // destroyed by another client
+    bool m_abandoned = false;                          // SDL still holds a vanished window
     WindowHandle m_next_handle = 1;
 };
 

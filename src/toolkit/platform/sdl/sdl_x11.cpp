@@ -1,55 +1,20 @@
 #include "toolkit/platform/sdl/sdl_x11.h"
 
+#include "toolkit/platform/sdl/xlib.h"
 #include "toolkit/platform/x_resources.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
-#include <dlfcn.h>
-
 #include <array>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace toolkit {
 
 namespace {
-
-// Xlib is already loaded as SDL's own dependency; the few functions used here
-// are looked up there so that the build links SDL alone.
-struct Xlib {
-    decltype(&XInternAtom) intern_atom = nullptr;
-    decltype(&XChangeProperty) change_property = nullptr;
-    decltype(&XDeleteProperty) delete_property = nullptr;
-    decltype(&XFlush) flush = nullptr;
-    decltype(&XOpenDisplay) open_display = nullptr;
-    decltype(&XResourceManagerString) resource_manager_string = nullptr;
-    decltype(&XCloseDisplay) close_display = nullptr;
-
-    static const Xlib* loaded()
-    {
-        static const Xlib xlib = [] {
-            Xlib functions;
-            void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-            if (!library)
-                return functions;
-            auto find = [library]<typename Function>(Function& function, const char* name) {
-                function = reinterpret_cast<Function>(dlsym(library, name));
-            };
-            find(functions.intern_atom, "XInternAtom");
-            find(functions.change_property, "XChangeProperty");
-            find(functions.delete_property, "XDeleteProperty");
-            find(functions.flush, "XFlush");
-            find(functions.open_display, "XOpenDisplay");
-            find(functions.resource_manager_string, "XResourceManagerString");
-            find(functions.close_display, "XCloseDisplay");
-            return functions;
-        }();
-        bool complete = xlib.intern_atom && xlib.change_property && xlib.delete_property && xlib.flush &&
-                        xlib.open_display && xlib.resource_manager_string && xlib.close_display;
-        return complete ? &xlib : nullptr;
-    }
-};
 
 // Words of the _MOTIF_WM_HINTS property.
 constexpr long kMotifFunctionsAndDecorations = 1 | 2;
@@ -91,19 +56,40 @@ std::vector<long> net_wm_icon_words(const std::vector<CairoSurface>& icons)
     return words;
 }
 
-} // namespace
-
-void set_window_manager_hints(SDL_Window* window, const WindowOptions& options, const std::vector<CairoSurface>& icons)
+// The X window SDL made for a window; nothing on other video drivers.
+std::optional<std::pair<Display*, ::Window>> x_window_of(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return std::pair{info.info.x11.display, info.info.x11.window};
+}
+
+} // namespace
+
+unsigned long x_window_id(SDL_Window* window)
+{
+    auto x = x_window_of(window);
+    return x ? x->second : 0;
+}
+
+unsigned long destroyed_x_window(const SDL_Event& event)
+{
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return 0;
+    const XEvent& x_event = event.syswm.msg->msg.x11.event;
+    return x_event.type == DestroyNotify ? x_event.xdestroywindow.window : 0;
+}
+
+void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const WindowOptions& options,
+                              const std::vector<CairoSurface>& icons)
+{
+    auto x = x_window_of(window);
+    const Xlib* xlib = toolkit::xlib();
+    if (!x || !xlib)
         return;
-    const Xlib* xlib = Xlib::loaded();
-    if (!xlib)
-        return;
-    Display* display = info.info.x11.display;
-    ::Window x_window = info.info.x11.window;
+    auto [display, x_window] = *x;
     auto atom = [&](const char* name) { return xlib->intern_atom(display, name, False); };
     auto replace = [&](Atom property, Atom type, int format, const void* data, std::size_t count) {
         xlib->change_property(display, x_window, property, type, format, PropModeReplace,
@@ -113,9 +99,29 @@ void set_window_manager_hints(SDL_Window* window, const WindowOptions& options, 
     long motif[5] = {kMotifFunctionsAndDecorations, kMotifFunctionMove | kMotifFunctionClose,
                      kMotifDecorBorder | kMotifDecorTitle | kMotifDecorMenu, 0, 0};
     replace(atom("_MOTIF_WM_HINTS"), atom("_MOTIF_WM_HINTS"), 32, motif, std::size(motif));
-    // SDL marks a window transient for the root when the server had no Motif
-    // hints atom yet; with the hints set that would only make it look like a dialog.
-    xlib->delete_property(display, x_window, XA_WM_TRANSIENT_FOR);
+
+    if (auto owner_x = x_window_of(owner)) {
+        // A modal dialog of its owner: the window manager keeps it above the
+        // owner and, where it can, gives it the focus the owner is offered.
+        long transient_for = static_cast<long>(owner_x->second);
+        replace(XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, &transient_for, 1);
+        long type = static_cast<long>(atom("_NET_WM_WINDOW_TYPE_DIALOG"));
+        replace(atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, &type, 1);
+    } else {
+        // SDL marks a window transient for the root when the server had no Motif
+        // hints atom yet; with the hints set that would only make it look like a dialog.
+        xlib->delete_property(display, x_window, XA_WM_TRANSIENT_FOR);
+    }
+    // The initial state, read by the window manager when the window is first
+    // mapped; it replaces the one SDL set from the window's flags.
+    std::vector<long> state;
+    if (owner)
+        state.push_back(static_cast<long>(atom("_NET_WM_STATE_MODAL")));
+    if (!options.show_in_taskbar) {
+        state.push_back(static_cast<long>(atom("_NET_WM_STATE_SKIP_TASKBAR")));
+        state.push_back(static_cast<long>(atom("_NET_WM_STATE_SKIP_PAGER")));
+    }
+    replace(atom("_NET_WM_STATE"), XA_ATOM, 32, state.data(), state.size());
 
     std::array<long, 18> size_hints = fixed_size_hints(options.client_position, options.client_size);
     replace(XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, size_hints.data(), size_hints.size());
@@ -138,7 +144,7 @@ void set_window_manager_hints(SDL_Window* window, const WindowOptions& options, 
 
 std::optional<std::string> x_resource(std::string_view name)
 {
-    const Xlib* xlib = Xlib::loaded();
+    const Xlib* xlib = toolkit::xlib();
     if (!xlib)
         return std::nullopt;
     // SDL keeps its own connection to itself; this one lives just long enough

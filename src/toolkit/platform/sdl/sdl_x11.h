@@ -2,9 +2,9 @@
 
 // The window-manager hints SDL has no call for or sets differently: every
 // icon size, the Motif frame functions, static gravity for the client
-// position, the program's window class and a UTF-8 name, set directly on the
-// X window; and the desktop's X resources. On other video drivers they are
-// left out.
+// position, the program's window class and a UTF-8 name, and for a window
+// with an owner the marks of a modal dialog, set directly on the X window;
+// and the desktop's X resources. On other video drivers they are left out.
 
 #include "toolkit/platform/platform.h"
 #include "toolkit/platform/sdl/sdl_pictures.h"
@@ -18,8 +18,17 @@
 
 namespace toolkit {
 
-// Set on the hidden window, so the window manager reads them when it is first shown.
-void set_window_manager_hints(SDL_Window* window, const WindowOptions& options, const std::vector<CairoSurface>& icons);
+// Set on the hidden window, so the window manager reads them when it is first
+// shown. A window with an owner is its modal dialog: transient for it, of the
+// dialog type, in the modal state.
+void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const WindowOptions& options,
+                              const std::vector<CairoSurface>& icons);
+
+// The X window SDL made for a window; 0 on other video drivers.
+unsigned long x_window_id(SDL_Window* window);
+
+// The X window an SDL_SYSWMEVENT reports destroyed; 0 for any other event.
+unsigned long destroyed_x_window(const SDL_Event& event);
 
 // The value of one of the desktop's X resources (x_resources.h), read from the
 // X display SDL uses; nothing when unset or when SDL uses no X display.
