@@ -97,8 +97,9 @@ std::string help_text()
         text += "      " + name + std::string(column - name.size() + 2, ' ') + std::string(option.help) + "\n";
     }
     text += "\nWith no option, the program opens its window on the X display named by DISPLAY.\n"
-            "Exit status: 0 when the window is closed, 2 for a usage error, 255 when the\n"
-            "program cannot run (no display, or a fault it cannot recover from).\n\n"
+            "Exit status: 0 when the window is closed, 2 for a usage error, 69 when the\n"
+            "display is lost, 255 when the program cannot run; the manual page xinglan(6)\n"
+            "lists them all.\n\n"
             "Home page: <" + std::string(trick::kAuthorSiteAddress) + ">\n";
     return text;
 }
