@@ -108,8 +108,9 @@ std::string help_text()
     text += "\nWith no option, the program opens its window on the X display named by DISPLAY.\n"
             "The display scale is the first of --scale, XINGLAN_SCALE, GDK_SCALE and the\n"
             "desktop's Xft.dpi (96 dpi a step) that is set, lowered until the window fits.\n"
-            "Exit status: 0 when the window is closed, 2 for a usage error, 255 when the\n"
-            "program cannot run (no display, or a fault it cannot recover from).\n\n"
+            "Exit status: 0 when the window is closed, 2 for a usage error, 69 when the\n"
+            "display is lost, 255 when the program cannot run; the manual page xinglan(6)\n"
+            "lists them all.\n\n"
             "Home page: <" + std::string(trick::kAuthorSiteAddress) + ">\n";
     return text;
 }
