@@ -18,7 +18,11 @@ cmake --build build-fuzz -j "$(nproc)"
 seeds=build-fuzz/seeds corpus=build-fuzz/corpus
 rm -rf "$seeds" "$corpus"
 mkdir -p "$seeds" "$corpus"
-cp src/symbols/pictures/*.jpg src/ui/pictures/*.gif tests/fuzz/seeds/* "$seeds/"
+# Only the 1x pictures: their 2x and 3x renditions are the same codings, and
+# the largest seed sets how long an input may grow (a 300 KB ball at 3x would
+# slow every run down).
+cp src/symbols/pictures/symbol_[0-9][0-9].jpg src/ui/pictures/ball.gif src/ui/pictures/banner.gif tests/fuzz/seeds/* \
+  "$seeds/"
 log=build-fuzz/fuzz.log
 if ! build-fuzz/picture_fuzzer -runs="$runs" -dict=tests/fuzz/picture.dict -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix=build-fuzz/ "$@" "$corpus" "$seeds" >"$log" 2>&1; then
