@@ -1,5 +1,6 @@
-// What a user waits for: composing the whole window, one step of the ball's
-// animation, and a deal (with the repaint it causes).
+// What a user waits for: loading the window, composing it whole, one step of
+// the ball's animation, and a deal (with the repaint it causes); each at
+// display scales 1, 2 and 3.
 
 #include "app/globals.h"
 #include "toolkit/platform/headless/headless_platform.h"
@@ -13,32 +14,53 @@
 
 namespace {
 
-toolkit::Window& loaded_main_window()
+constexpr toolkit::Size kLargeScreen{3840, 2160};
+int g_loaded_scale = 0;
+
+void load_main_window(int scale)
 {
-    static toolkit::Window* window = [] {
-        toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
-        toolkit::start_toolkit(ui::program_resources());
-        app::init_globals();
-        toolkit::register_cleanup(app::free_globals);
-        toolkit::load_start_window(trick::kMainWindowId);
-        return toolkit::window_for_testing(trick::kMainWindowId);
-    }();
-    return *window;
+    app::free_globals();
+    toolkit::reset_for_testing();
+    auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+    platform->set_screen_size(kLargeScreen);
+    toolkit::install_platform(std::move(platform));
+    toolkit::request_display_scale({scale, {}});
+    toolkit::start_toolkit(ui::program_resources());
+    app::init_globals();
+    toolkit::register_cleanup(app::free_globals);
+    toolkit::load_start_window(trick::kMainWindowId);
+    g_loaded_scale = scale;
 }
+
+// The program's window at a scale, loaded again only when the scale changes.
+toolkit::Window& loaded_main_window(int scale)
+{
+    if (g_loaded_scale != scale)
+        load_main_window(scale);
+    return *toolkit::window_for_testing(trick::kMainWindowId);
+}
+
+void BM_LoadWindow(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        load_main_window(scale);
+}
+BENCHMARK(BM_LoadWindow)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_FullRepaint(benchmark::State& state)
 {
-    toolkit::Window& window = loaded_main_window();
+    toolkit::Window& window = loaded_main_window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         window.invalidate_all();
         toolkit::repaint_for_testing();
     }
 }
-BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_BallFrame(benchmark::State& state)
 {
-    toolkit::Window& window = loaded_main_window();
+    toolkit::Window& window = loaded_main_window(static_cast<int>(state.range(0)));
     auto& platform = static_cast<toolkit::HeadlessPlatform&>(toolkit::platform());
     for (auto _ : state) {
         platform.wait(500);
@@ -46,24 +68,24 @@ void BM_BallFrame(benchmark::State& state)
     }
     benchmark::DoNotOptimize(window.frame());
 }
-BENCHMARK(BM_BallFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BallFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_Deal(benchmark::State& state)
 {
-    loaded_main_window();
+    loaded_main_window(static_cast<int>(state.range(0)));
     for (auto _ : state)
         trick::deal_symbols();
 }
-BENCHMARK(BM_Deal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Deal)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_DealAndRepaint(benchmark::State& state)
 {
-    loaded_main_window();
+    loaded_main_window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         trick::deal_symbols();
         toolkit::repaint_for_testing();
     }
 }
-BENCHMARK(BM_DealAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DealAndRepaint)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace

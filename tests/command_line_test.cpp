@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include <string>
@@ -64,6 +65,42 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--help="}, CommandAction::usage_error, "option '--help' doesn't allow an argument"},
         Case{{"--version=2"}, CommandAction::usage_error, "option '--version' doesn't allow an argument"}));
 
+// The display scale: 1, 2 or 3, written either way; the last one counts, and
+// an invalid one is a usage error.
+TEST(CommandLineScale, TakesOneTwoOrThree)
+{
+    struct ScaleCase {
+        std::vector<std::string_view> arguments;
+        std::optional<int> scale;
+        CommandAction action;
+        std::string error;
+    };
+    const ScaleCase cases[] = {
+        {{}, std::nullopt, CommandAction::run, ""},
+        {{"--scale=2"}, 2, CommandAction::run, ""},
+        {{"--scale", "3"}, 3, CommandAction::run, ""},
+        {{"--scale=1", "--scale=3"}, 3, CommandAction::run, ""},
+        {{"--scale=2", "--help"}, 2, CommandAction::print_help, ""},
+        {{"--scale=4"}, std::nullopt, CommandAction::usage_error, "invalid display scale '4' for '--scale': 1, 2 or 3"},
+        {{"--scale=0"}, std::nullopt, CommandAction::usage_error, "invalid display scale '0' for '--scale': 1, 2 or 3"},
+        {{"--scale=2x"}, std::nullopt, CommandAction::usage_error,
+         "invalid display scale '2x' for '--scale': 1, 2 or 3"},
+        {{"--scale="}, std::nullopt, CommandAction::usage_error, "invalid display scale '' for '--scale': 1, 2 or 3"},
+        {{"--scale=x", "--help"}, std::nullopt, CommandAction::usage_error,
+         "invalid display scale 'x' for '--scale': 1, 2 or 3"},
+        {{"--scale"}, std::nullopt, CommandAction::usage_error, "option '--scale' requires an argument"},
+    };
+    for (const ScaleCase& c : cases) {
+        std::ostringstream trace;
+        trace << Case{c.arguments, c.action, c.error};
+        SCOPED_TRACE(trace.str());
+        const CommandLine command = parse_command_line(c.arguments);
+        EXPECT_EQ(command.scale, c.scale);
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.error, c.error);
+    }
+}
+
 // Options that take a value, on a table of the test's own: the value reaches
 // the option whichever way it is written, and a missing one is a usage error.
 std::vector<std::string> g_levels; // every value the --level option was given
@@ -117,6 +154,8 @@ TEST(CommandLineTexts, HelpFollowsTheGnuLayoutAndListsEveryOption)
     EXPECT_TRUE(help.starts_with("Usage: xinglan [OPTION]...\n")) << help;
     EXPECT_NE(help.find("\n      --help     display this help and exit\n"), std::string::npos) << help;
     EXPECT_NE(help.find("\n      --version  output version information and exit\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n      --scale=N  draw the window at display scale N: 1, 2 or 3\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("XINGLAN_SCALE, GDK_SCALE"), std::string::npos) << help;
     EXPECT_NE(help.find("Home page: <http://www.norvane.example>\n"), std::string::npos) << help;
     EXPECT_TRUE(help.ends_with("\n"));
 }

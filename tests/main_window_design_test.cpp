@@ -1,4 +1,6 @@
 #include "app/globals.h"
+#include "symbols/pictures.h"
+#include "toolkit/pictures/picture.h"
 #include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/array_block.h"
 #include "toolkit/runtime/lifecycle.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -526,15 +529,16 @@ TEST(ProgramResources, HoldTheMainWindowTheIconsTheHandCursorAndThePainter)
     ASSERT_EQ(resources.designs.size(), 1u);
     EXPECT_EQ(resources.designs[0], &ui::main_window_design());
 
-    ASSERT_EQ(resources.pictures.icons.size(), 3u);
-    EXPECT_EQ(png_size(resources.pictures.icons[0]), (Size{32, 32}));
-    EXPECT_EQ(png_size(resources.pictures.icons[1]), (Size{48, 48}));
-    EXPECT_EQ(png_size(resources.pictures.icons[2]), (Size{256, 256}));
+    const int icon_sizes[] = {32, 48, 64, 96, 256};
+    ASSERT_EQ(resources.pictures.icons.size(), std::size(icon_sizes));
+    for (std::size_t i = 0; i < std::size(icon_sizes); ++i)
+        EXPECT_EQ(png_size(resources.pictures.icons[i]), (Size{icon_sizes[i], icon_sizes[i]})) << i;
 
-    EXPECT_EQ(resources.pictures.hand_cursor, ui::hand_cursor_picture);
-    Size cursor = png_size(resources.pictures.hand_cursor);
-    EXPECT_GT(cursor.width, ui::kHandHotSpot.x);
-    EXPECT_GT(cursor.height, ui::kHandHotSpot.y);
+    // The hand at display scales 1, 2 and 3, its hot spot given for the first.
+    ASSERT_EQ(resources.pictures.hand_cursors.size(), 3u);
+    EXPECT_EQ(resources.pictures.hand_cursors[0], ui::hand_cursor_picture);
+    for (int scale = 1; scale <= 3; ++scale)
+        EXPECT_EQ(png_size(resources.pictures.hand_cursors[scale - 1]), (Size{32 * scale, 32 * scale})) << scale;
     EXPECT_EQ(resources.pictures.hand_hot_spot.x, 6);
     EXPECT_EQ(resources.pictures.hand_hot_spot.y, 1);
 
@@ -542,6 +546,32 @@ TEST(ProgramResources, HoldTheMainWindowTheIconsTheHandCursorAndThePainter)
     EXPECT_EQ(ui::program_resources().painter, resources.painter) << "one painter for the process";
     EXPECT_EQ(resources.window_class.instance, "xinglan");
     EXPECT_EQ(resources.window_class.class_name, "Xinglan");
+}
+
+// Each rendition is its picture at 2 and 3 times the size: the same frames with
+// the same delays, so that the window shows it in the picture's place.
+TEST(ProgramResources, RenditionsAreTheirPicturesAtTwoAndThreeTimesTheSize)
+{
+    ProgramResources resources = ui::program_resources();
+    std::vector<ByteString> pictures{ui::ball_picture, ui::banner_picture};
+    pictures.insert(pictures.end(), symbols::built_in_symbols().begin(), symbols::built_in_symbols().end());
+    ASSERT_EQ(resources.renditions.size(), pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const toolkit::PictureRenditions& r = resources.renditions[i];
+        EXPECT_EQ(r.picture, pictures[i]) << i;
+        std::optional<toolkit::Picture> base = toolkit::decode_picture(byte_string_bytes(r.picture));
+        ASSERT_TRUE(base) << i;
+        for (int scale = 2; scale <= 3; ++scale) {
+            SCOPED_TRACE(testing::Message() << "picture " << i << " at " << scale << "x");
+            std::optional<toolkit::Picture> large = toolkit::decode_picture(byte_string_bytes(r.larger[scale - 2]));
+            ASSERT_TRUE(large);
+            EXPECT_EQ(large->width, base->width * scale);
+            EXPECT_EQ(large->height, base->height * scale);
+            ASSERT_EQ(large->frames.size(), base->frames.size());
+            for (std::size_t f = 0; f < base->frames.size(); ++f)
+                EXPECT_EQ(large->frames[f].delay_ms, base->frames[f].delay_ms);
+        }
+    }
 }
 
 } // namespace

@@ -30,11 +30,17 @@ Bytes read_file(const std::filesystem::path& path) {
 unsigned be16(const Bytes& b, std::size_t i) { return b.at(i) << 8 | b.at(i + 1); }
 unsigned le16(const Bytes& b, std::size_t i) { return b.at(i) | b.at(i + 1) << 8; }
 
-std::filesystem::path symbol_path(int number) {
+// symbol_NN.jpg, or its rendition for high-density screens, symbol_NN@2x.jpg or @3x.
+std::filesystem::path symbol_path(int number, int scale = 1) {
     char name[32];
-    std::snprintf(name, sizeof name, "symbol_%02d.jpg", number);
+    if (scale == 1)
+        std::snprintf(name, sizeof name, "symbol_%02d.jpg", number);
+    else
+        std::snprintf(name, sizeof name, "symbol_%02d@%dx.jpg", number, scale);
     return kRoot / "src/symbols/pictures" / name;
 }
+
+constexpr int kScales[] = {1, 2, 3};
 
 // ---- JPEG ------------------------------------------------------------------
 
@@ -88,9 +94,10 @@ const std::array<std::uint8_t, 16> kAcLuminanceBits = {0, 2, 1, 3, 3, 2, 4, 3, 5
 const std::array<std::uint8_t, 16> kAcChrominanceBits = {0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77};
 
 TEST(SymbolPictures, AreBaselineJfifWithOnlyTheExpectedMarkers) {
+    for (int scale : kScales)
     for (int n = 1; n <= 18; ++n) {
-        SCOPED_TRACE(symbol_path(n).filename().string());
-        const JpegFile f = walk_jpeg(read_file(symbol_path(n)));
+        SCOPED_TRACE(symbol_path(n, scale).filename().string());
+        const JpegFile f = walk_jpeg(read_file(symbol_path(n, scale)));
         ASSERT_FALSE(f.segments.empty()) << "no SOI";
         EXPECT_TRUE(f.ends_with_eoi);
         EXPECT_EQ(f.restart_markers, 0);
@@ -115,8 +122,8 @@ TEST(SymbolPictures, AreBaselineJfifWithOnlyTheExpectedMarkers) {
             case 0xC0: // SOF0
                 ASSERT_EQ(b.size(), 15u);
                 EXPECT_EQ(b[0], 8);
-                EXPECT_EQ(be16(b, 1), 25u);
-                EXPECT_EQ(be16(b, 3), 25u);
+                EXPECT_EQ(be16(b, 1), 25u * scale);
+                EXPECT_EQ(be16(b, 3), 25u * scale);
                 EXPECT_EQ(b[5], 3);
                 for (int c = 0; c < 3; ++c) {
                     EXPECT_EQ(b[7 + 3 * c], 0x11) << "component " << c << " is subsampled";
@@ -158,11 +165,12 @@ TEST(SymbolPictures, AreBaselineJfifWithOnlyTheExpectedMarkers) {
 
 TEST(SymbolPictures, AreAllDifferent) {
     std::set<Bytes> seen;
-    for (int n = 1; n <= 18; ++n) {
-        Bytes b = read_file(symbol_path(n));
-        EXPECT_FALSE(b.empty()) << symbol_path(n);
-        EXPECT_TRUE(seen.insert(std::move(b)).second) << symbol_path(n) << " repeats an earlier symbol";
-    }
+    for (int scale : kScales)
+        for (int n = 1; n <= 18; ++n) {
+            Bytes b = read_file(symbol_path(n, scale));
+            EXPECT_FALSE(b.empty()) << symbol_path(n, scale);
+            EXPECT_TRUE(seen.insert(std::move(b)).second) << symbol_path(n, scale) << " repeats an earlier picture";
+        }
 }
 
 // ---- GIF -------------------------------------------------------------------
@@ -325,8 +333,12 @@ const GifCase kGifCases[] = {
     // The ball: a looping two-frame animation, each frame drawn over the last;
     // only the ground around the globe and its stand is clear.
     {"ball.gif", 220, 268, 2, 50, 1, 0, 0.12, 0.30},
+    {"ball@2x.gif", 440, 536, 2, 50, 1, 0, 0.12, 0.30},
+    {"ball@3x.gif", 660, 804, 2, 50, 1, 0, 0.12, 0.30},
     // The banner: one still frame, letters on a clear ground.
     {"banner.gif", 163, 44, 1, 0, 0, std::nullopt, 0.30, 0.85},
+    {"banner@2x.gif", 326, 88, 1, 0, 0, std::nullopt, 0.30, 0.85},
+    {"banner@3x.gif", 489, 132, 1, 0, 0, std::nullopt, 0.30, 0.85},
 };
 
 TEST(UiGifs, HaveTheExpectedStructure) {
@@ -365,14 +377,17 @@ TEST(UiGifs, HaveTheExpectedStructure) {
 }
 
 TEST(UiGifs, BannerGroundShowsBlackWhereTransparencyIsIgnored) {
-    const GifFile g = walk_gif(read_file(kRoot / "src/ui/pictures/banner.gif"));
-    ASSERT_EQ(g.palette.size(), 768u);
-    EXPECT_EQ(Bytes(g.palette.begin() + 765, g.palette.end()), (Bytes{0, 0, 0}));
-    ASSERT_EQ(g.frames.size(), 1u);
-    ASSERT_TRUE(g.frames[0].pixels);
-    const Bytes& px = *g.frames[0].pixels;
-    for (unsigned x = 0; x < g.width; ++x) // the top row is ground
-        EXPECT_EQ(px[x], 255) << "x " << x;
+    for (const char* file : {"banner.gif", "banner@2x.gif", "banner@3x.gif"}) {
+        SCOPED_TRACE(file);
+        const GifFile g = walk_gif(read_file(kRoot / "src/ui/pictures" / file));
+        ASSERT_EQ(g.palette.size(), 768u);
+        EXPECT_EQ(Bytes(g.palette.begin() + 765, g.palette.end()), (Bytes{0, 0, 0}));
+        ASSERT_EQ(g.frames.size(), 1u);
+        ASSERT_TRUE(g.frames[0].pixels);
+        const Bytes& px = *g.frames[0].pixels;
+        for (unsigned x = 0; x < g.width; ++x) // the top row is ground
+            EXPECT_EQ(px[x], 255) << "x " << x;
+    }
 }
 
 TEST(UiGifs, BallFramesDifferAndKeepTheGlobeOpaque) {
@@ -401,7 +416,9 @@ struct PngCase {
 };
 
 TEST(UiPngs, AreSquareEightBitRgba) {
-    const PngCase cases[] = {{"icon_32.png", 32}, {"icon_48.png", 48}, {"icon_256.png", 256}, {"hand_cursor.png", 32}};
+    const PngCase cases[] = {{"icon_32.png", 32},         {"icon_48.png", 48},          {"icon_64.png", 64},
+                             {"icon_96.png", 96},         {"icon_256.png", 256},        {"hand_cursor.png", 32},
+                             {"hand_cursor@2x.png", 64}, {"hand_cursor@3x.png", 96}};
     const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     for (const PngCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "toolkit/base/display_scale.h"
 #include "trick/author.h"
 
 #include <algorithm>
@@ -17,6 +18,14 @@ constexpr Option kOptions[] = {
      [](CommandLine& command, std::string_view) { command.action = CommandAction::print_help; }},
     {"version", {}, "output version information and exit",
      [](CommandLine& command, std::string_view) { command.action = CommandAction::print_version; }},
+    {"scale", "N", "draw the window at display scale N: 1, 2 or 3",
+     [](CommandLine& command, std::string_view value) {
+         command.scale = toolkit::parse_display_scale(value);
+         if (!command.scale) {
+             command.action = CommandAction::usage_error;
+             command.error = "invalid display scale '" + std::string(value) + "' for '--scale': 1, 2 or 3";
+         }
+     }},
 };
 
 const Option* find_option(std::span<const Option> options, std::string_view name)
@@ -97,9 +106,17 @@ std::string help_text()
         text += "      " + name + std::string(column - name.size() + 2, ' ') + std::string(option.help) + "\n";
     }
     text += "\nWith no option, the program opens its window on the X display named by DISPLAY.\n"
-            "Exit status: 0 when the window is closed, 2 for a usage error, 69 when the\n"
-            "display is lost, 255 when the program cannot run; the manual page xinglan(6)\n"
-            "lists them all.\n\n"
+            "The display scale is the first of --scale, XINGLAN_SCALE, GDK_SCALE and the
+"
+            "desktop's Xft.dpi (96 dpi a step) that is set, lowered until the window fits.
+"
+            "Exit status: 0 when the window is closed, 2 for a usage error, 69 when the
+"
+            "display is lost, 255 when the program cannot run; the manual page xinglan(6)
+"
+            "lists them all.
+
+"
             "Home page: <" + std::string(trick::kAuthorSiteAddress) + ">\n";
     return text;
 }

@@ -2,10 +2,11 @@
 
 // The program's command line, read before anything touches the display.
 // With no arguments the program runs; --help and --version print and end;
-// anything else is a usage error. Options are long GNU-style options from one
+// --scale=N asks for a display scale; anything else is a usage error. Options are long GNU-style options from one
 // table, given as --name, --name=VALUE or --name VALUE; "--" ends them. The
 // program takes no operands.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ enum class CommandAction { run, print_help, print_version, usage_error };
 struct CommandLine {
     CommandAction action = CommandAction::run;
     std::string error; // for usage_error: what was wrong, without the program's name
+    std::optional<int> scale{}; // --scale: 1, 2 or 3
 };
 
 // One long option. `apply` records the option in the command line: it may

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/scale_request.h"
 #include "toolkit/platform/sdl/sdl_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     case app::CommandAction::run:
         break;
     }
+    toolkit::request_display_scale(app::scale_request(command.scale));
     toolkit::install_platform(toolkit::make_sdl_platform());
     toolkit::run_program(app::program_main);
 }

@@ -2,6 +2,8 @@
 
 #include "ui/background_fill.h"
 
+#include "toolkit/look/device_scale.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -44,9 +46,10 @@ void paint_scaled(cairo_t* cr, cairo_surface_t* image, const toolkit::Rect& plac
     cairo_pattern_destroy(pattern);
 }
 
-// A picture scaled to the size it is drawn at, made once and kept with the
-// picture itself: every box of that size shows exactly the same pixels
-// wherever it lies, and a repaint only copies them.
+// A picture scaled to the device pixels it is drawn at, made once and kept
+// with the picture itself: every box of that size shows exactly the same
+// pixels wherever it lies, and a repaint only copies them. The filter
+// smooths: a picture without a rendition for the display scale is enlarged.
 struct ScaledCopy {
     toolkit::Size size;
     cairo_surface_t* surface = nullptr;
@@ -104,20 +107,26 @@ void draw_picture_box(cairo_t* cr, const toolkit::PictureBoxStyle& style, const 
     if (!frame || !frame->image)
         return;
 
+    // The placement is the design's, in picture pixels, whatever the detail
+    // of the frame; it is drawn at the device's resolution.
     cairo_surface_t* image = frame->image.get();
-    toolkit::Size size{cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+    toolkit::Size size{cairo_image_surface_get_width(image) / frame->scale,
+                       cairo_image_surface_get_height(image) / frame->scale};
     toolkit::Rect place = picture_placement(style.mode, size, inner);
     if (place.empty())
         return;
 
+    int scale = toolkit::device_scale(cr);
+    toolkit::Rect device = toolkit::scaled(place, scale);
     cairo_save(cr);
-    if (cairo_surface_t* scaled = scaled_to(image, {place.width, place.height})) {
-        cairo_set_source_surface(cr, scaled, place.x, place.y);
-        cairo_rectangle(cr, place.x, place.y, place.width, place.height);
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    if (cairo_surface_t* copy = scaled_to(image, {device.width, device.height})) {
+        cairo_set_source_surface(cr, copy, device.x, device.y);
+        cairo_rectangle(cr, device.x, device.y, device.width, device.height);
         cairo_fill(cr);
     } else {
         // Too large a copy to keep: scaled on the way instead.
-        paint_scaled(cr, image, place);
+        paint_scaled(cr, image, device);
     }
     cairo_restore(cr);
 }

@@ -2,7 +2,9 @@
 # Sourced by the end-to-end tests: an Xvfb of their own, the real program with
 # a recording xdg-open first on PATH, window lookup, input, screenshots read
 # back by pixel, and exit statuses. Coordinates given to e2e_click and to the
-# pixel readers are the main window's client coordinates.
+# pixel readers are the main window's client coordinates in design pixels: at
+# display scale E2E_SCALE (1 unless a test sets it) each stands for a square
+# of E2E_SCALE x E2E_SCALE screen pixels, and the readers sample one of them.
 #
 # Usage: source lib.sh "$1"   (the path of the program under test)
 # With E2E_SHOTS naming a folder, the tests keep screenshots of the client
@@ -18,6 +20,7 @@ E2E_PROGRAM_PID=
 E2E_MAIN=           # the main window's X id
 E2E_WIN_X=0         # its client area's place on the screen
 E2E_WIN_Y=0
+E2E_SCALE=${E2E_SCALE:-1}
 
 # shellcheck disable=SC2034 # for the tests
 readonly E2E_TITLE="星澜宝镜（神奇灵犀诀）--- By 柏青岚 QQ:01234567"
@@ -198,10 +201,14 @@ e2e_start_openbox() {
 # changes to its environment, and an empty launch log, and waits for its main
 # window (E2E_MAIN, E2E_WIN_X, E2E_WIN_Y) to be mapped and painted. Interrupt
 # and termination signals keep their default action, as from a desktop (a
-# background job of a script would otherwise ignore the interrupt).
+# background job of a script would otherwise ignore the interrupt). The
+# display scale settings of the environment running the tests do not reach
+# it unless given here; E2E_PROGRAM_ARGS holds the program's own arguments.
+E2E_PROGRAM_ARGS=()
 e2e_start_program() {
   : >"$E2E_LAUNCHES"
-  PATH="$E2E_TMP/bin:$PATH" env --default-signal=INT,TERM -u WAYLAND_DISPLAY "$@" "$E2E_PROGRAM" \
+  PATH="$E2E_TMP/bin:$PATH" env --default-signal=INT,TERM -u WAYLAND_DISPLAY -u XINGLAN_SCALE -u GDK_SCALE "$@" \
+    "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" \
     >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
   E2E_PROGRAM_PID=$!
   e2e_poll 10 e2e_main_shown || e2e_fail "no window of class xinglan appeared within 10 s"
@@ -263,8 +270,8 @@ e2e_key() {
 
 # e2e_move X Y, e2e_click X Y: the pointer moved to client coordinates of the
 # main window, and a left click there.
-e2e_move() { xdotool mousemove $((E2E_WIN_X + $1)) $((E2E_WIN_Y + $2)); }
-e2e_click() { xdotool mousemove $((E2E_WIN_X + $1)) $((E2E_WIN_Y + $2)) click 1; }
+e2e_move() { xdotool mousemove $((E2E_WIN_X + E2E_SCALE * $1)) $((E2E_WIN_Y + E2E_SCALE * $2)); }
+e2e_click() { xdotool mousemove $((E2E_WIN_X + E2E_SCALE * $1)) $((E2E_WIN_Y + E2E_SCALE * $2)) click 1; }
 
 e2e_close_request() { e2e_xprobe close "$1"; }
 
@@ -272,12 +279,16 @@ e2e_close_request() { e2e_xprobe close "$1"; }
 
 e2e_shot() { import -window root "$1"; }
 
-# e2e_crop SHOT OUT: the main window's client area of a screenshot.
-e2e_crop() { convert "$1" -crop "680x527+$E2E_WIN_X+$E2E_WIN_Y" +repage "$2"; }
+# e2e_crop SHOT OUT: the main window's client area of a screenshot, at the screen's resolution.
+e2e_crop() {
+  convert "$1" -crop "$((680 * E2E_SCALE))x$((527 * E2E_SCALE))+$E2E_WIN_X+$E2E_WIN_Y" +repage "$2"
+}
 
 # e2e_pixels SHOT X Y W H: "r g b" of each pixel of the rectangle, row by row.
 e2e_pixels() {
-  convert "$1" -crop "$4x$5+$((E2E_WIN_X + $2))+$((E2E_WIN_Y + $3))" +repage -depth 8 rgb:- |
+  local n=$E2E_SCALE
+  convert "$1" -crop "$((n * $4))x$((n * $5))+$((E2E_WIN_X + n * $2))+$((E2E_WIN_Y + n * $3))" +repage \
+    -sample "$4x$5!" -depth 8 rgb:- |
     od -An -v -tu1 -w3
 }
 

@@ -559,11 +559,12 @@ void draw_crystal_ball(cairo_t* cr, const BallDetail& detail) {
     cairo_restore(cr);
 }
 
-std::array<Image, 2> draw_ball_frames() {
+std::array<Image, 2> draw_ball_frames(int scale) {
     std::array<Image, 2> frames;
     for (int f = 0; f < 2; ++f) {
-        Canvas canvas(kBallWidth, kBallHeight);
-        draw_crystal_ball(canvas.cr(), {.frame = f});
+        Canvas canvas(kBallWidth * scale, kBallHeight * scale);
+        cairo_scale(canvas.cr(), scale, scale);
+        draw_crystal_ball(canvas.cr(), {.frame = f, .device_scale = double(scale)});
         frames[f] = canvas.image();
     }
     return frames;

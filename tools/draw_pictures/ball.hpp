@@ -19,8 +19,8 @@ struct BallDetail {
 // The crystal ball on its stand, in its 220 x 268 design space.
 void draw_crystal_ball(cairo_t* cr, const BallDetail& detail);
 
-// Both animation frames at design size, straight alpha.
-std::array<Image, 2> draw_ball_frames();
+// Both animation frames at `scale` times the design size, straight alpha.
+std::array<Image, 2> draw_ball_frames(int scale = 1);
 
 // The program icon: the same ball drawn into a `size` x `size` square, with
 // the dolphins and bubbles from 128 pixels up.

@@ -32,9 +32,10 @@ void name_path(cairo_t* cr) {
 
 } // namespace
 
-Image draw_banner() {
-    Canvas canvas(kBannerWidth, kBannerHeight);
+Image draw_banner(int scale) {
+    Canvas canvas(kBannerWidth * scale, kBannerHeight * scale);
     cairo_t* cr = canvas.cr();
+    cairo_scale(cr, scale, scale);
 
     name_path(cr);
     cairo_pattern_t* colours = cairo_pattern_create_linear(0, 0, kBannerWidth, kBannerHeight * 0.6);

@@ -7,7 +7,8 @@ namespace pictures {
 inline constexpr int kBannerWidth = 163;
 inline constexpr int kBannerHeight = 44;
 
-// The program's name in tall serif letters, straight alpha on a clear ground.
-Image draw_banner();
+// The program's name in tall serif letters, straight alpha on a clear ground,
+// at `scale` times the design size.
+Image draw_banner(int scale = 1);
 
 } // namespace pictures

@@ -129,6 +129,42 @@ int tile_height(const Tile& t) { return t.image.height * t.zoom + kLabelHeight; 
 
 } // namespace
 
+namespace {
+
+void write_sheet(const std::vector<std::vector<Tile>>& rows, const std::filesystem::path& path) {
+    int width = 0, height = kGap;
+    for (const auto& r : rows) {
+        int w = kGap, h = 0;
+        for (const Tile& t : r) {
+            w += tile_width(t) + kGap;
+            h = std::max(h, tile_height(t));
+        }
+        width = std::max(width, w);
+        height += h + kGap;
+    }
+
+    Canvas canvas(width, height);
+    cairo_t* cr = canvas.cr();
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 13);
+    int y = kGap;
+    for (const auto& r : rows) {
+        int x = kGap, h = 0;
+        for (const Tile& t : r) {
+            draw_tile(cr, t, x, y);
+            x += tile_width(t) + kGap;
+            h = std::max(h, tile_height(t));
+        }
+        y += h + kGap;
+    }
+    std::filesystem::create_directories(path.parent_path());
+    write_png(path, canvas.image());
+}
+
+} // namespace
+
 void write_contact_sheet(const std::filesystem::path& root) {
     const auto symbols_dir = root / "src/symbols/pictures";
     const auto ui_dir = root / "src/ui/pictures";
@@ -157,36 +193,40 @@ void write_contact_sheet(const std::filesystem::path& root) {
     rows.push_back({{"ball.gif frame 1 (2x)", ball.at(0), 2},
                     {"ball.gif frame 2 (2x)", ball.at(1), 2},
                     {"icon_256.png (2x)", read_png(ui_dir / "icon_256.png"), 2}});
+    write_sheet(rows, root / "docs/pictures.png");
+}
 
-    int width = 0, height = kGap;
-    for (const auto& r : rows) {
-        int w = kGap, h = 0;
-        for (const Tile& t : r) {
-            w += tile_width(t) + kGap;
-            h = std::max(h, tile_height(t));
-        }
-        width = std::max(width, w);
-        height += h + kGap;
-    }
+void write_renditions_sheet(const std::filesystem::path& root) {
+    const auto symbols_dir = root / "src/symbols/pictures";
+    const auto ui_dir = root / "src/ui/pictures";
 
-    Canvas canvas(width, height);
-    cairo_t* cr = canvas.cr();
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 13);
-    int y = kGap;
-    for (const auto& r : rows) {
-        int x = kGap, h = 0;
-        for (const Tile& t : r) {
-            draw_tile(cr, t, x, y);
-            x += tile_width(t) + kGap;
-            h = std::max(h, tile_height(t));
+    std::vector<std::vector<Tile>> rows;
+    std::vector<Tile> row;
+    for (int i = 1; i <= kSymbolCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "symbol_%02d@3x.jpg", i);
+        row.push_back({name, read_jpeg(symbols_dir / name), 2});
+        if (row.size() == 9) {
+            rows.push_back(std::move(row));
+            row.clear();
         }
-        y += h + kGap;
     }
-    std::filesystem::create_directories(root / "docs");
-    write_png(root / "docs/pictures.png", canvas.image());
+    // Each picture at 1x, 2x and 3x, magnified to one shown size.
+    rows.push_back({{"symbol_06.jpg (6x)", read_jpeg(symbols_dir / "symbol_06.jpg"), 6},
+                    {"symbol_06@2x.jpg (3x)", read_jpeg(symbols_dir / "symbol_06@2x.jpg"), 3},
+                    {"symbol_06@3x.jpg (2x)", read_jpeg(symbols_dir / "symbol_06@3x.jpg"), 2},
+                    {"hand_cursor.png (6x)", read_png(ui_dir / "hand_cursor.png"), 6},
+                    {"hand_cursor@2x.png (3x)", read_png(ui_dir / "hand_cursor@2x.png"), 3},
+                    {"hand_cursor@3x.png (2x)", read_png(ui_dir / "hand_cursor@3x.png"), 2}});
+    rows.push_back({{"banner.gif (6x)", read_gif(ui_dir / "banner.gif").at(0), 6}});
+    rows.push_back({{"banner@2x.gif (3x)", read_gif(ui_dir / "banner@2x.gif").at(0), 3}});
+    rows.push_back({{"banner@3x.gif (2x)", read_gif(ui_dir / "banner@3x.gif").at(0), 2}});
+    rows.push_back({{"icon_32.png (6x)", read_png(ui_dir / "icon_32.png"), 6},
+                    {"icon_64.png (3x)", read_png(ui_dir / "icon_64.png"), 3},
+                    {"icon_96.png (2x)", read_png(ui_dir / "icon_96.png"), 2}});
+    rows.push_back({{"ball.gif frame 1 (2x)", read_gif(ui_dir / "ball.gif").at(0), 2},
+                    {"ball@2x.gif frame 1 (1x)", read_gif(ui_dir / "ball@2x.gif").at(0), 1}});
+    write_sheet(rows, root / "docs/pictures_renditions.png");
 }
 
 } // namespace pictures

@@ -1,6 +1,7 @@
 // The hand cursor. The hand is drawn as vector shapes, then snapped to whole
-// pixels: covered pixels turn white, their bare neighbours become the black
-// outline, and the lines between the curled fingers are drawn in black.
+// pixels: covered pixels turn white, the bare pixels within `scale` steps of
+// them become the black outline, and the lines between the curled fingers are
+// drawn in black, `scale` pixels wide.
 
 #include "cursor.hpp"
 
@@ -63,9 +64,10 @@ void hand_lines(cairo_t* cr) {
     cairo_line_to(cr, 8.5, 23.5);
 }
 
-std::vector<bool> coverage(void (*shape)(cairo_t*), bool stroke) {
-    Canvas canvas(kCursorSize, kCursorSize);
+std::vector<bool> coverage(void (*shape)(cairo_t*), bool stroke, int scale) {
+    Canvas canvas(kCursorSize * scale, kCursorSize * scale);
     cairo_t* cr = canvas.cr();
+    cairo_scale(cr, scale, scale);
     cairo_set_source_rgb(cr, 0, 0, 0);
     shape(cr);
     if (stroke) {
@@ -84,27 +86,45 @@ std::vector<bool> coverage(void (*shape)(cairo_t*), bool stroke) {
 
 } // namespace
 
-Image draw_hand_cursor() {
-    const int n = kCursorSize;
-    const std::vector<bool> inside = coverage(hand_shape, false);
-    const std::vector<bool> creases = coverage(hand_lines, true);
-    auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && inside[y * n + x]; };
+Image draw_hand_cursor(int scale) {
+    const int n = kCursorSize * scale;
+    const std::vector<bool> inside = coverage(hand_shape, false, scale);
+    const std::vector<bool> creases = coverage(hand_lines, true, scale);
+
+    // Steps (4-neighbour) from each pixel to the nearest covered one, up to scale.
+    std::vector<int> distance(inside.size(), scale + 1);
+    for (std::size_t i = 0; i < inside.size(); ++i)
+        if (inside[i])
+            distance[i] = 0;
+    for (int step = 1; step <= scale; ++step)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                int& d = distance[y * n + x];
+                auto reached = [&](int nx, int ny) {
+                    return nx >= 0 && ny >= 0 && nx < n && ny < n && distance[ny * n + nx] == step - 1;
+                };
+                if (d > step && (reached(x - 1, y) || reached(x + 1, y) || reached(x, y - 1) || reached(x, y + 1)))
+                    d = step;
+            }
 
     const Rgba white{255, 255, 255, 255}, black{0, 0, 0, 255};
     Image img(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            if (in(x, y))
-                img.at(x, y) = creases[y * n + x] ? black : white;
-            else if (in(x - 1, y) || in(x + 1, y) || in(x, y - 1) || in(x, y + 1))
+            const int i = y * n + x;
+            if (inside[i])
+                img.at(x, y) = creases[i] ? black : white;
+            else if (distance[i] <= scale)
                 img.at(x, y) = black;
         }
 
-    // The hot spot must be the topmost pixel of the fingertip.
-    for (int x = 0; x < n; ++x)
-        if (img.at(x, 0).a != 0)
-            throw std::runtime_error("hand cursor touches the top row");
-    if (img.at(kCursorHotX, kCursorHotY) != black || img.at(kCursorHotX, kCursorHotY + 1) != white)
+    // The hot spot must be the top left pixel of the fingertip's outline.
+    for (int y = 0; y < scale; ++y)
+        for (int x = 0; x < n; ++x)
+            if (img.at(x, y).a != 0)
+                throw std::runtime_error("hand cursor reaches into its top rows");
+    const int hot_x = kCursorHotX * scale, hot_y = kCursorHotY * scale;
+    if (img.at(hot_x, hot_y) != black || img.at(hot_x, hot_y + scale) != white)
         throw std::runtime_error("hand cursor's fingertip is not at its hot spot");
     return img;
 }

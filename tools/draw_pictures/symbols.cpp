@@ -321,25 +321,33 @@ constexpr std::array<SymbolDrawing, kSymbolCount> kDrawings = {
     rosette, drop,    om,      blot,         star_and_crescent, cross_pattee, aquarius, cancer,   virgo,
 };
 
-// Ink in the margin would be clipped or crowd the neighbours when the grid shows them.
-void check_margin(const Image& img, int number) {
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const bool margin = x < kSymbolMargin || y < kSymbolMargin || x >= img.width - kSymbolMargin ||
-                                y >= img.height - kSymbolMargin;
-            if (margin && img.at(x, y).g < 235)
+// Ink in the margin would be clipped or crowd the neighbours when the grid
+// shows them. A rendition is judged by the mean of each design pixel's block.
+void check_margin(const Image& img, int number, int scale) {
+    const int size = img.width / scale;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool margin =
+                x < kSymbolMargin || y < kSymbolMargin || x >= size - kSymbolMargin || y >= size - kSymbolMargin;
+            int green = 0;
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    green += img.at(x * scale + dx, y * scale + dy).g;
+            if (margin && green < 235 * scale * scale)
                 throw std::runtime_error("symbol " + std::to_string(number) + " reaches into its margin at " +
-                                         std::to_string(x) + "," + std::to_string(y));
+                                         std::to_string(x) + "," + std::to_string(y) +
+                                         (scale > 1 ? " at " + std::to_string(scale) + "x" : ""));
         }
 }
 
 } // namespace
 
-std::vector<Image> draw_symbols() {
+std::vector<Image> draw_symbols(int scale) {
     std::vector<Image> out;
     for (std::size_t i = 0; i < kDrawings.size(); ++i) {
-        Canvas canvas(kSymbolSize, kSymbolSize);
+        Canvas canvas(kSymbolSize * scale, kSymbolSize * scale);
         cairo_t* cr = canvas.cr();
+        cairo_scale(cr, scale, scale);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         set_colour(cr, kInk);
@@ -347,7 +355,7 @@ std::vector<Image> draw_symbols() {
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         kDrawings[i](cr);
         out.push_back(canvas.image());
-        check_margin(out.back(), static_cast<int>(i) + 1);
+        check_margin(out.back(), static_cast<int>(i) + 1, scale);
     }
     return out;
 }

@@ -56,6 +56,16 @@ inline Rect unite(const Rect& a, const Rect& b)
 
 inline Rect shrink(const Rect& r, int by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
 
+// From design pixels to device pixels at a display scale, and back: a device
+// pixel lies in the design pixel that covers it.
+inline Rect scaled(const Rect& r, int scale) { return {r.x * scale, r.y * scale, r.width * scale, r.height * scale}; }
+inline Size scaled(Size s, int scale) { return {s.width * scale, s.height * scale}; }
+inline Point unscaled(Point device, int scale)
+{
+    auto floor_div = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
+    return {floor_div(device.x), floor_div(device.y)};
+}
+
 struct Color {
     std::uint8_t red = 0;
     std::uint8_t green = 0;

@@ -24,13 +24,16 @@
 namespace toolkit {
 
 struct PictureFrame {
-    // CAIRO_FORMAT_RGB24 image surface of the picture's size.
+    // CAIRO_FORMAT_RGB24 image surface of the picture's size times scale.
     std::shared_ptr<cairo_surface_t> image;
     int delay_ms = 0; // how long the frame shows; 0 for a still picture
+    // Image pixels per picture pixel: 1, or N for a rendition drawn for
+    // display scale N (a picture shown in its place at N times the detail).
+    int scale = 1;
 };
 
 struct Picture {
-    int width = 0;
+    int width = 0; // in picture pixels, whatever the frames' scale
     int height = 0;
     std::vector<PictureFrame> frames;
 

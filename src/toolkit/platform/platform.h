@@ -7,8 +7,11 @@
 // with injected input, a fake clock and records of launches and message
 // boxes).
 //
-// This header is the platform interface. Window coordinates are client-area
-// pixels.
+// This header is the platform interface. Everything the platform sees is in
+// device pixels: window sizes and places, event positions and the composed
+// frames. At display scale N a design pixel is N x N device pixels; the
+// toolkit does that arithmetic, the platform only shows its own pictures (the
+// hand cursor, the window icon) at the scale it is told.
 
 #include "toolkit/base/byte_string.h"
 #include "toolkit/base/design.h"
@@ -69,9 +72,20 @@ struct WindowOptions {
 // Pictures the platform needs for itself, PNG bytes in byte-string form.
 struct PlatformPictures {
     std::vector<ByteString> icons; // the program icon at its sizes, smallest first
-    ByteString hand_cursor = nullptr;
-    Point hand_hot_spot;
+    // The hand cursor drawn for display scale 1, 2, 3 ... in that order; the
+    // rendition for scale N is N times as large, its hot spot N times as far in.
+    std::vector<ByteString> hand_cursors;
+    Point hand_hot_spot; // at scale 1
 };
+
+struct CursorPicture {
+    ByteString picture = nullptr;
+    Point hot_spot;
+};
+
+// The hand cursor to show at a display scale: its rendition for that scale, or
+// the largest one below it where the pictures stop short.
+CursorPicture hand_cursor_for_scale(const PlatformPictures& pictures, int scale);
 
 // Where the client area lies inside a window's outer frame: the classic
 // 3-pixel border on every side, and a 22-pixel title bar under the top one.
@@ -89,8 +103,17 @@ public:
     virtual void close() = 0;
 
     virtual Size screen_size() = 0;
+    // The part of the screen that windows may cover (without panels and docks).
+    virtual Rect work_area() { return {0, 0, screen_size().width, screen_size().height}; }
     // The frame around a client area; the classic one where unknown.
     virtual FrameExtents frame_extents() { return {}; }
+
+    // The desktop's X resource Xft.dpi as it is set, unread; nothing when unset
+    // or when the display is not an X server.
+    virtual std::optional<std::string> xft_dpi() { return std::nullopt; }
+    // Chosen once after open, before any window: the platform's own pictures
+    // follow it.
+    virtual void set_display_scale(int /*scale*/) {}
 
     // Where a window's client area lies on the screen now (the user may have
     // moved it); nothing when the platform cannot tell.

@@ -43,11 +43,13 @@ void deliver_events(UntilInputEnds at_end_of_input)
     repaint_windows();
 }
 
-void dispatch_window_event(const PlatformEvent& event)
+void dispatch_window_event(const PlatformEvent& device_event)
 {
-    Window* window = find_window_by_handle(event.window);
+    Window* window = find_window_by_handle(device_event.window);
     if (!window)
         return;
+    PlatformEvent event = device_event;
+    event.position = unscaled(device_event.position, window->scale());
     if (event.type == PlatformEvent::Type::exposed) {
         window->invalidate_all();
         return;
@@ -74,6 +76,8 @@ void repaint_windows()
         if (!window->shown() || !window->needs_repaint())
             continue;
         std::vector<Rect> changed = window->repaint(rt.painter);
+        for (Rect& rect : changed)
+            rect = scaled(rect, window->scale());
         rt.platform->present(window->handle(), window->frame(), changed);
     }
 }

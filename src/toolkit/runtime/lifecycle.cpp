@@ -8,6 +8,7 @@
 #include "toolkit/runtime/operations.h"
 #include "toolkit/runtime/runtime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,38 @@ const WindowDesign* design_of(std::int32_t window_id)
     return nullptr;
 }
 
+// The frame the designs' outer sizes allow for; it does not grow with the scale.
+Size design_frame(const WindowDesign& design)
+{
+    return {design.outer_size.width - design.client_size.width, design.outer_size.height - design.client_size.height};
+}
+
+Size outer_size_at(const WindowDesign& design, int scale)
+{
+    Size frame = design_frame(design);
+    Size client = scaled(design.client_size, scale);
+    return {client.width + frame.width, client.height + frame.height};
+}
+
+// Every window must fit: the largest client area and the largest frame decide.
+void choose_scale(Runtime& rt, const std::vector<const WindowDesign*>& designs)
+{
+    ScaleLimits limits;
+    for (const WindowDesign* design : designs) {
+        limits.client = {std::max(limits.client.width, design->client_size.width),
+                         std::max(limits.client.height, design->client_size.height)};
+        limits.frame = {std::max(limits.frame.width, design_frame(*design).width),
+                        std::max(limits.frame.height, design_frame(*design).height)};
+    }
+    Rect work_area = rt.platform->work_area();
+    limits.work_area = {work_area.width, work_area.height};
+    ScaleChoice choice = choose_display_scale(rt.scale_request, rt.platform->xft_dpi(), limits);
+    for (const std::string& warning : choice.warnings)
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    rt.scale = choice.scale;
+    rt.platform->set_display_scale(rt.scale);
+}
+
 } // namespace
 
 void install_platform(std::unique_ptr<Platform> platform) { runtime().platform = std::move(platform); }
@@ -95,11 +128,17 @@ void start_toolkit(const ProgramResources& resources)
     // Checked once the display is open, so that the error box can show.
     if (!designs_readable(resources.designs))
         fatal_error("载入窗口模板数据段出错!");
+    choose_scale(rt, resources.designs);
     rt.designs = resources.designs;
     rt.window_class = resources.window_class;
+    rt.pictures = DisplayPictures(resources.renditions, rt.scale);
     if (resources.painter)
         rt.painter = resources.painter;
 }
+
+void request_display_scale(ScaleRequest request) { runtime().scale_request = std::move(request); }
+
+int display_scale() { return runtime().scale; }
 
 void register_cleanup(CleanupRoutine routine) { runtime().cleanup = routine; }
 
@@ -114,11 +153,11 @@ void load_start_window(std::int32_t window_id)
     // 1. The window, hidden, with its outer frame centred on the screen.
     Size screen = rt.platform->screen_size();
     FrameExtents frame = rt.platform->frame_extents();
-    Point client{(screen.width - design->outer_size.width) / 2 + frame.left,
-                 (screen.height - design->outer_size.height) / 2 + frame.top};
+    Size outer = outer_size_at(*design, rt.scale);
+    Point client{(screen.width - outer.width) / 2 + frame.left, (screen.height - outer.height) / 2 + frame.top};
     WindowHandle handle = rt.platform->create_window({.title = design->title,
                                                       .window_class = rt.window_class,
-                                                      .client_size = design->client_size,
+                                                      .client_size = scaled(design->client_size, rt.scale),
                                                       .client_position = client,
                                                       .modal_for = 0,
                                                       .show_in_taskbar = true});
@@ -127,7 +166,7 @@ void load_start_window(std::int32_t window_id)
 
     // 2, 3. The controls, hidden, with their design pictures; the control
     // order is the stacking order.
-    auto window = std::make_unique<Window>(*design, handle);
+    auto window = std::make_unique<Window>(*design, handle, rt.scale);
     Window& loaded = *window;
     rt.windows.push_back(std::move(window));
     for (Control& control : loaded.controls()) {

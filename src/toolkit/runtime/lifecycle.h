@@ -11,6 +11,8 @@
 // (the loop returning, end_process and fatal_error).
 
 #include "toolkit/base/design.h"
+#include "toolkit/base/display_scale.h"
+#include "toolkit/pictures/renditions.h"
 #include "toolkit/platform/platform.h"
 
 #include <cstdint>
@@ -26,6 +28,8 @@ struct ProgramResources {
     PlatformPictures pictures;
     ControlPainter* painter = nullptr; // the program's drawing of its controls
     WindowClass window_class;          // given to every window of the program
+    // The program's pictures that come in larger sizes for high-density screens.
+    std::vector<PictureRenditions> renditions{};
 };
 
 // The platform the next start_toolkit opens. main() installs the SDL one,
@@ -38,10 +42,20 @@ Platform& platform();
 // own it.
 void set_control_painter(ControlPainter* painter);
 
+// What the display scale is asked for by, for the next start_toolkit: main()
+// passes the command line's option and the environment's settings. Without
+// it only the desktop's Xft.dpi counts.
+void request_display_scale(ScaleRequest request);
+
 // Makes the program file's folder the current directory, records the calling
 // thread as the GUI thread, checks the designs (fatal_error
-// "载入窗口模板数据段出错!" when they cannot be read) and opens the display.
+// "载入窗口模板数据段出错!" when they cannot be read), opens the display and
+// chooses the display scale (display_scale.h), saying on standard error what
+// it ignored.
 void start_toolkit(const ProgramResources& resources);
+
+// The display scale start_toolkit chose: 1 before.
+int display_scale();
 
 // At most one routine; a later registration replaces it. It runs at most once.
 using CleanupRoutine = void (*)();

@@ -29,13 +29,15 @@ void paint(MessageBoxSession& box, Platform& platform)
     draw_message_box(cr, box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
     cairo_destroy(cr);
     cairo_surface_flush(box.frame);
-    Rect all{0, 0, box.layout.client.width, box.layout.client.height};
+    Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, runtime().scale);
     platform.present(box.handle, box.frame, {&all, 1});
     box.needs_paint = false;
 }
 
-void handle(MessageBoxSession& box, const PlatformEvent& event)
+void handle(MessageBoxSession& box, const PlatformEvent& device_event)
 {
+    PlatformEvent event = device_event;
+    event.position = unscaled(device_event.position, runtime().scale);
     switch (event.type) {
     case PlatformEvent::Type::key_pressed:
         if (event.key == Key::enter || event.key == Key::space || event.key == Key::escape)
@@ -89,7 +91,10 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     box.text = std::string(text);
     box.icon = icon;
     box.layout = layout_message_box(text, icon);
-    box.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.layout.client.width, box.layout.client.height);
+    // Laid out in design pixels like a window, composed at the display scale.
+    int scale = rt.scale;
+    Size client = scaled(box.layout.client, scale);
+    box.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width, client.height);
     if (cairo_surface_status(box.frame) != CAIRO_STATUS_SUCCESS) {
         // Without an image to draw on (a text too long for one, or no memory)
         // the box is not shown.
@@ -98,23 +103,25 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
                      caption.data());
         return 1;
     }
+    cairo_surface_set_device_scale(box.frame, scale, scale);
 
     // Centred over the program's window where it lies now, or on the screen
-    // when there is none.
+    // when there is none; in device pixels.
     Size screen = platform.screen_size();
     Rect over{0, 0, screen.width, screen.height};
     WindowHandle owner = 0;
     if (!rt.windows.empty()) {
         const Window& main = *rt.windows.front();
         owner = main.handle();
-        if (std::optional<Point> at = platform.client_position(owner))
-            over = {at->x, at->y, main.design().client_size.width, main.design().client_size.height};
+        if (std::optional<Point> at = platform.client_position(owner)) {
+            Size main_client = scaled(main.design().client_size, main.scale());
+            over = {at->x, at->y, main_client.width, main_client.height};
+        }
     }
-    Point position{over.x + (over.width - box.layout.client.width) / 2,
-                   over.y + (over.height - box.layout.client.height) / 2};
+    Point position{over.x + (over.width - client.width) / 2, over.y + (over.height - client.height) / 2};
     box.handle = platform.create_window({.title = std::string(caption),
                                          .window_class = rt.window_class,
-                                         .client_size = box.layout.client,
+                                         .client_size = client,
                                          .client_position = position,
                                          .modal_for = owner,
                                          .show_in_taskbar = false});

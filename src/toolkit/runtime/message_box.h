@@ -3,7 +3,8 @@
 // The toolkit's own message box: a second window over the program's window,
 // a modal dialog of it, with its own modal loop. While it is open the program's windows take no
 // input but go on repainting and animating. OK, Enter, Space, Esc and the
-// close button dismiss it. Internal to the runtime: the program calls
+// close button dismiss it. Laid out in design pixels like a window, it is
+// composed at the display scale. Internal to the runtime: the program calls
 // message_box (operations.h), fatal_error shows its error box.
 
 #include "toolkit/look/system_look.h"

@@ -100,7 +100,7 @@ void set_picture(const ControlRef& ref, ByteString bytes)
     Control& box = picture_box(ref, window);
     std::span<const std::uint8_t> data = byte_string_bytes(bytes);
     box.picture_bytes.assign(data.begin(), data.end());
-    box.picture = box.picture_bytes.empty() ? std::nullopt : decode_picture(box.picture_bytes);
+    box.picture = box.picture_bytes.empty() ? std::nullopt : runtime().pictures.decode(box.picture_bytes);
     if (!box.picture)
         box.picture_bytes.clear();
     box.frame_index = 0;

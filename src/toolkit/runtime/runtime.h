@@ -32,6 +32,9 @@ struct Runtime {
     MessageBoxSession* open_box = nullptr;
     bool ending = false;       // fatal_error or end_process is under way
     bool quit_pending = false; // a quit request came while a message box was open
+    ScaleRequest scale_request;
+    int scale = 1; // the display scale, chosen once the platform is open
+    DisplayPictures pictures; // decodes for the display scale
 };
 
 Runtime& runtime();

@@ -14,15 +14,19 @@ constexpr int kMaxPresentedRects = 16;
 
 } // namespace
 
-Window::Window(const WindowDesign& design, WindowHandle handle)
+Window::Window(const WindowDesign& design, WindowHandle handle, int scale)
     : m_design(design)
     , m_handle(handle)
+    , m_scale(scale)
 {
+    VERIFY(scale >= 1, "a window's display scale is at least 1");
     m_controls.reserve(design.controls.size());
     for (const ControlDesign& control : design.controls)
         m_controls.emplace_back(control);
-    m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, design.client_size.width, design.client_size.height);
+    Size device = scaled(design.client_size, scale);
+    m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
     VERIFY(cairo_surface_status(m_frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
+    cairo_surface_set_device_scale(m_frame, scale, scale);
     m_dirty = cairo_region_create();
 }
 

@@ -3,7 +3,10 @@
 // A window built from its design. Its controls keep the control order: the
 // first is on top, so it is drawn last and reached first by a press. The
 // window is composed into one ARGB32 frame and patched: only the rectangles
-// that changed are drawn again and presented.
+// that changed are drawn again and presented. Everything here is in design
+// pixels; at display scale N the frame has N x N device pixels for each, and
+// its cairo device scale lets every drawing work in design pixels while
+// lines, text and pictures come out at the device's resolution.
 
 #include "toolkit/base/design.h"
 #include "toolkit/platform/platform.h"
@@ -21,13 +24,14 @@ class ControlPainter;
 
 class Window {
 public:
-    Window(const WindowDesign& design, WindowHandle handle);
+    Window(const WindowDesign& design, WindowHandle handle, int scale = 1);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     const WindowDesign& design() const { return m_design; }
     WindowHandle handle() const { return m_handle; }
+    int scale() const { return m_scale; }
     std::vector<Control>& controls() { return m_controls; }
     const std::vector<Control>& controls() const { return m_controls; }
 
@@ -40,7 +44,8 @@ public:
     void invalidate_all();
     bool needs_repaint() const;
 
-    // Draws what changed into the frame and returns the rectangles drawn.
+    // Draws what changed into the frame and returns the rectangles drawn, in
+    // design pixels.
     std::vector<Rect> repaint(ControlPainter* painter);
     cairo_surface_t* frame() const { return m_frame; }
 
@@ -59,6 +64,7 @@ private:
 
     const WindowDesign& m_design;
     WindowHandle m_handle;
+    int m_scale;
     std::vector<Control> m_controls;
     cairo_surface_t* m_frame = nullptr;
     cairo_region_t* m_dirty = nullptr;

@@ -24,6 +24,9 @@ void reset_for_testing()
     rt.open_box = nullptr;
     rt.ending = false;
     rt.quit_pending = false;
+    rt.scale_request = {};
+    rt.scale = 1;
+    rt.pictures = {};
 }
 
 } // namespace toolkit

@@ -1,5 +1,6 @@
 #include "toolkit/platform/headless/headless_platform.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace toolkit {
@@ -42,14 +43,22 @@ Color HeadlessPlatform::pixel(WindowHandle handle, int x, int y) const
     return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb)};
 }
 
-bool HeadlessPlatform::open(const PlatformPictures&, std::string& error)
+bool HeadlessPlatform::open(const PlatformPictures& pictures, std::string& error)
 {
     if (!m_open_failure.empty()) {
         error = m_open_failure;
         return false;
     }
+    m_pictures = pictures;
+    m_hand_cursor = hand_cursor_for_scale(m_pictures, m_scale);
     m_log.push_back("open");
     return true;
+}
+
+void HeadlessPlatform::set_display_scale(int scale)
+{
+    m_scale = scale;
+    m_hand_cursor = hand_cursor_for_scale(m_pictures, m_scale);
 }
 
 void HeadlessPlatform::close() { m_log.push_back("close"); }
@@ -92,15 +101,23 @@ void HeadlessPlatform::destroy_window(WindowHandle window)
 
 void HeadlessPlatform::present(WindowHandle window, cairo_surface_t* frame, std::span<const Rect> changed)
 {
+    // Copied byte for byte, as a window system takes them: the frame's device
+    // scale (its drawing's business) plays no part.
     cairo_surface_t* pixels = m_windows.at(window).pixels;
-    cairo_t* cr = cairo_create(pixels);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, frame, 0, 0);
-    for (const Rect& r : changed)
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    cairo_fill(cr);
-    cairo_destroy(cr);
+    cairo_surface_flush(frame);
     cairo_surface_flush(pixels);
+    Rect bounds{0, 0, std::min(cairo_image_surface_get_width(frame), cairo_image_surface_get_width(pixels)),
+                std::min(cairo_image_surface_get_height(frame), cairo_image_surface_get_height(pixels))};
+    const unsigned char* from = cairo_image_surface_get_data(frame);
+    unsigned char* to = cairo_image_surface_get_data(pixels);
+    int from_stride = cairo_image_surface_get_stride(frame), to_stride = cairo_image_surface_get_stride(pixels);
+    for (const Rect& r : changed) {
+        Rect clipped = intersect(r, bounds);
+        for (int y = clipped.y; y < clipped.bottom(); ++y)
+            std::memcpy(to + y * to_stride + 4 * clipped.x, from + y * from_stride + 4 * clipped.x,
+                        static_cast<std::size_t>(clipped.width) * 4);
+    }
+    cairo_surface_mark_dirty(pixels);
     ++m_presents;
     m_last_presented.assign(changed.begin(), changed.end());
 }

@@ -53,6 +53,9 @@ public:
 
     // Settings.
     void set_screen_size(Size size) { m_screen = size; }
+    // Unset, the work area is the whole screen.
+    void set_work_area(Rect area) { m_work_area = area; }
+    void set_xft_dpi(std::string dpi) { m_xft_dpi = std::move(dpi); }
     void set_uptime_ms(std::uint32_t uptime) { m_uptime_base = uptime; }
     void set_launch_succeeds(bool succeeds) { m_launch_succeeds = succeeds; }
     void set_open_fails(std::string reason) { m_open_failure = std::move(reason); }
@@ -64,6 +67,9 @@ public:
     const WindowRecord& window(WindowHandle handle) const { return m_windows.at(handle); }
     Color pixel(WindowHandle handle, int x, int y) const;
     Cursor cursor() const { return m_cursor; }
+    int display_scale() const { return m_scale; }
+    // The hand cursor picture the platform would show at its scale.
+    const CursorPicture& hand_cursor() const { return m_hand_cursor; }
     int presents() const { return m_presents; }
     const std::vector<Rect>& last_presented() const { return m_last_presented; }
 
@@ -71,6 +77,9 @@ public:
     bool open(const PlatformPictures& pictures, std::string& error) override;
     void close() override;
     Size screen_size() override { return m_screen; }
+    Rect work_area() override { return m_work_area ? *m_work_area : Platform::work_area(); }
+    std::optional<std::string> xft_dpi() override { return m_xft_dpi; }
+    void set_display_scale(int scale) override;
     std::optional<Point> client_position(WindowHandle handle) override { return window(handle).client_position; }
     WindowHandle create_window(const WindowOptions& options) override;
     void show_window(WindowHandle window, bool activate) override;
@@ -94,6 +103,11 @@ private:
     std::map<WindowHandle, WindowRecord> m_windows;
     WindowHandle m_next_handle = 1;
     Size m_screen{1024, 768};
+    std::optional<Rect> m_work_area;
+    std::optional<std::string> m_xft_dpi;
+    PlatformPictures m_pictures;
+    int m_scale = 1;
+    CursorPicture m_hand_cursor;
     std::uint64_t m_now = 0;
     std::uint32_t m_uptime_base = 5'000'000;
     bool m_launch_succeeds = true;

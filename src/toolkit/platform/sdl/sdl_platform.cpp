@@ -139,21 +139,40 @@ public:
         }
 
         m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-        if (pictures.hand_cursor) {
-            CairoSurface hand = decode_png(pictures.hand_cursor);
-            SdlSurface hand_copy = hand ? sdl_copy(hand.get()) : nullptr;
-            if (!hand_copy) {
-                error = "cannot decode the hand cursor";
-                close_sdl();
-                return false;
-            }
-            m_hand = SDL_CreateColorCursor(hand_copy.get(), pictures.hand_hot_spot.x, pictures.hand_hot_spot.y);
+        m_pictures = pictures;
+        if (!make_hand_cursor()) {
+            error = "cannot decode the hand cursor";
+            close_sdl();
+            return false;
         }
-        if (!m_hand)
-            m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         m_cursor = Cursor::arrow;
         m_open = true;
         return true;
+    }
+
+    void set_display_scale(int scale) override
+    {
+        if (scale == m_scale)
+            return;
+        m_scale = scale;
+        if (!make_hand_cursor())
+            std::fprintf(stderr, "cannot decode the hand cursor for display scale %d; the system's hand shows\n", scale);
+    }
+
+    Rect work_area() override
+    {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            return Platform::work_area();
+        return {usable.x, usable.y, usable.w, usable.h};
+    }
+
+    std::optional<std::string> xft_dpi() override
+    {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string_view(driver) != "x11")
+            return std::nullopt;
+        return x_resource("Xft.dpi");
     }
 
     // Marked closed first: whatever happens inside SDL's shut-down, it never runs twice.
@@ -350,13 +369,37 @@ private:
         return 0;
     }
 
-    // The 32-pixel icon, else the smallest there is.
+    // The hand of the display scale, or the system's when there is none.
+    bool make_hand_cursor()
+    {
+        if (m_hand)
+            SDL_FreeCursor(m_hand);
+        m_hand = nullptr;
+        bool decoded = true;
+        CursorPicture picture = hand_cursor_for_scale(m_pictures, m_scale);
+        if (picture.picture) {
+            CairoSurface hand = decode_png(picture.picture);
+            SdlSurface hand_copy = hand ? sdl_copy(hand.get()) : nullptr;
+            decoded = hand_copy != nullptr;
+            if (hand_copy)
+                m_hand = SDL_CreateColorCursor(hand_copy.get(), picture.hot_spot.x, picture.hot_spot.y);
+        }
+        if (!m_hand)
+            m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        if (m_cursor == Cursor::hand)
+            SDL_SetCursor(m_hand);
+        return decoded;
+    }
+
+    // The 32-pixel icon at the display scale (64 at 2x), else the smallest there is.
     SdlSurface window_icon() const
     {
         if (m_icons.empty())
             return nullptr;
-        auto icon = std::find_if(m_icons.begin(), m_icons.end(),
-                                 [](const CairoSurface& s) { return cairo_image_surface_get_width(s.get()) == 32; });
+        int size = 32 * m_scale;
+        auto icon = std::find_if(m_icons.begin(), m_icons.end(), [size](const CairoSurface& s) {
+            return cairo_image_surface_get_width(s.get()) == size;
+        });
         return sdl_copy(icon != m_icons.end() ? icon->get() : m_icons.front().get());
     }
 
@@ -461,6 +504,8 @@ private:
     }
 
     bool m_open = false;
+    PlatformPictures m_pictures;
+    int m_scale = 1;
     std::vector<CairoSurface> m_icons; // smallest first
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_hand = nullptr;

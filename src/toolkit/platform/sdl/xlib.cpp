@@ -21,7 +21,10 @@ const Xlib* xlib()
                         find(functions.set_error_handler, "XSetErrorHandler") &&
                         find(functions.set_io_error_handler, "XSetIOErrorHandler") &&
                         find(functions.get_error_text, "XGetErrorText") &&
-                        find(functions.get_error_database_text, "XGetErrorDatabaseText");
+                        find(functions.get_error_database_text, "XGetErrorDatabaseText") &&
+                        find(functions.open_display, "XOpenDisplay") &&
+                        find(functions.resource_manager_string, "XResourceManagerString") &&
+                        find(functions.close_display, "XCloseDisplay");
         find(functions.set_io_error_exit_handler, "XSetIOErrorExitHandler");
         return complete ? &functions : nullptr;
     }();

@@ -21,6 +21,9 @@ struct Xlib {
     decltype(&XSetIOErrorHandler) set_io_error_handler = nullptr;
     decltype(&XGetErrorText) get_error_text = nullptr;
     decltype(&XGetErrorDatabaseText) get_error_database_text = nullptr;
+    decltype(&XOpenDisplay) open_display = nullptr;
+    decltype(&XResourceManagerString) resource_manager_string = nullptr;
+    decltype(&XCloseDisplay) close_display = nullptr;
     // Null where libX11 is older than 1.7.
     void (*set_io_error_exit_handler)(Display*, XIOErrorExitHandlerFunction, void*) = nullptr;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+// Built-in pictures in more than one size. The program's own pictures are
+// drawn again at 2 and 3 times their size for high-density screens; a box
+// whose picture has the bytes of one of them shows, at display scale N, the
+// rendition for N in its place: the same picture, its frames N times as fine.
+// Every other picture is shown from its own pixels, enlarged when drawn.
+
+#include "picture.h"
+
+#include "toolkit/base/byte_string.h"
+#include "toolkit/base/display_scale.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace toolkit {
+
+struct PictureRenditions {
+    ByteString picture = nullptr;                          // the bytes programs set
+    std::array<ByteString, kMaxDisplayScale - 1> larger{}; // drawn at 2x, 3x, ...
+};
+
+// Pictures decoded for display at one scale. The built-in ones are decoded
+// once, from their rendition for the scale where they have one, and every
+// box that shows one shares its frames (drawing only reads them, and a
+// picture scaled once for a size serves every box of that size). Other bytes
+// are decoded each time.
+class DisplayPictures {
+public:
+    DisplayPictures() = default;
+    DisplayPictures(std::vector<PictureRenditions> built_in, int scale);
+
+    int scale() const { return m_scale; }
+
+    // Nothing for bytes that are not a picture. A rendition that does not
+    // decode to whole picture pixels at its scale is a broken invariant of the
+    // program's built-in data.
+    std::optional<Picture> decode(std::span<const std::uint8_t> bytes);
+
+private:
+    std::vector<PictureRenditions> m_built_in;
+    std::vector<std::optional<Picture>> m_decoded; // by built-in picture, once decoded
+    int m_scale = 1;
+};
+
+} // namespace toolkit
