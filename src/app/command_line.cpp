@@ -106,17 +106,11 @@ std::string help_text()
         text += "      " + name + std::string(column - name.size() + 2, ' ') + std::string(option.help) + "\n";
     }
     text += "\nWith no option, the program opens its window on the X display named by DISPLAY.\n"
-            "The display scale is the first of --scale, XINGLAN_SCALE, GDK_SCALE and the
-"
-            "desktop's Xft.dpi (96 dpi a step) that is set, lowered until the window fits.
-"
-            "Exit status: 0 when the window is closed, 2 for a usage error, 69 when the
-"
-            "display is lost, 255 when the program cannot run; the manual page xinglan(6)
-"
-            "lists them all.
-
-"
+            "The display scale is the first of --scale, XINGLAN_SCALE, GDK_SCALE and the\n"
+            "desktop's Xft.dpi (96 dpi a step) that is set, lowered until the window fits.\n"
+            "Exit status: 0 when the window is closed, 2 for a usage error, 69 when the\n"
+            "display is lost, 255 when the program cannot run; the manual page xinglan(6)\n"
+            "lists them all.\n\n"
             "Home page: <" + std::string(trick::kAuthorSiteAddress) + ">\n";
     return text;
 }
