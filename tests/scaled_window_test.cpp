@@ -141,7 +141,7 @@ class ScaledWindow : public ::testing::Test {
 protected:
     void start(int scale, bool renditions = true)
     {
-        toolkit::reset_for_testing();
+        stop(); // whatever an earlier start of the same test left
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
         headless->set_screen_size(kLargeScreen);
@@ -233,6 +233,7 @@ TEST_F(ScaledWindow, XftDpiAloneChoosesTheScale)
     headless = platform.get();
     toolkit::install_platform(std::move(platform));
     toolkit::start_toolkit(ui::program_resources());
+    app::init_globals();
     toolkit::load_start_window(trick::kMainWindowId);
     EXPECT_EQ(toolkit::display_scale(), 2);
     EXPECT_EQ(headless->window(kMain).client_size, (Size{1360, 1054}));
