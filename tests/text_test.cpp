@@ -19,7 +19,7 @@ protected:
     void SetUp() override { register_face_aliases(); }
 };
 
-const TextSpec kBase{.text = "一二\n三",
+const TextRequest kBase{.text = "一二\n三",
                      .font = {"黑体", 16, false, false},
                      .wrap_width = -1,
                      .alignment = PANGO_ALIGN_LEFT,
@@ -27,11 +27,11 @@ const TextSpec kBase{.text = "一二\n三",
                      .line_spacing = LineSpacing::font};
 
 // A text in the system GUI font, with nothing else asked for.
-TextSpec gui_text(std::string text)
+TextRequest gui_text(std::string text)
 {
-    TextSpec spec;
-    spec.text = std::move(text);
-    return spec;
+    TextRequest request;
+    request.text = std::move(text);
+    return request;
 }
 
 TEST_F(TextModule, AnUnchangedTextIsLaidOutOnce)
@@ -42,43 +42,43 @@ TEST_F(TextModule, AnUnchangedTextIsLaidOutOnce)
     EXPECT_EQ(text_layout(kBase), first);
 }
 
-// The layout given for each spec is the spec's own, whichever came before.
+// The layout given for each request is the request's own, whichever came before.
 TEST_F(TextModule, EveryPartOfWhatATextIsMadeFromCounts)
 {
-    std::vector<TextSpec> specs(7, kBase);
-    specs[1].text = "一二\n四";
-    specs[2].font.pixel_height = 20;
-    specs[3].font.bold = true;
-    specs[4].wrap_width = 40;
-    specs[5].alignment = PANGO_ALIGN_CENTER;
-    specs[6].single_line = true;
-    specs.push_back(kBase);
-    specs.back().line_spacing = LineSpacing::character_height;
-    specs.push_back(kBase);
-    specs.back().font.face = "";
+    std::vector<TextRequest> requests(7, kBase);
+    requests[1].text = "一二\n四";
+    requests[2].font.pixel_height = 20;
+    requests[3].font.bold = true;
+    requests[4].wrap_width = 40;
+    requests[5].alignment = PANGO_ALIGN_CENTER;
+    requests[6].single_line = true;
+    requests.push_back(kBase);
+    requests.back().line_spacing = LineSpacing::character_height;
+    requests.push_back(kBase);
+    requests.back().font.face = "";
 
     for (int round = 0; round < 2; ++round) {
-        for (const TextSpec& spec : specs) {
-            SCOPED_TRACE(spec.text + " " + std::to_string(spec.font.pixel_height));
-            PangoLayout* layout = text_layout(spec);
-            EXPECT_EQ(pango_layout_get_text(layout), spec.text);
+        for (const TextRequest& request : requests) {
+            SCOPED_TRACE(request.text + " " + std::to_string(request.font.pixel_height));
+            PangoLayout* layout = text_layout(request);
+            EXPECT_EQ(pango_layout_get_text(layout), request.text);
             const PangoFontDescription* font = pango_layout_get_font_description(layout);
             // An empty face is the whole system GUI font: "Sans", 12 pixels.
-            EXPECT_EQ(pango_font_description_get_family(font), spec.font.face.empty() ? "Sans" : spec.font.face);
-            EXPECT_EQ(pango_font_description_get_size(font), (spec.font.face.empty() ? 12 : spec.font.pixel_height) * PANGO_SCALE);
-            EXPECT_EQ(pango_font_description_get_weight(font), spec.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-            EXPECT_EQ(pango_layout_get_width(layout), spec.wrap_width < 0 ? -1 : spec.wrap_width * PANGO_SCALE);
-            EXPECT_EQ(pango_layout_get_alignment(layout), spec.alignment);
-            EXPECT_EQ(pango_layout_get_single_paragraph_mode(layout), spec.single_line);
-            EXPECT_EQ(pango_layout_get_line_count(layout), spec.single_line ? 1 : 2);
+            EXPECT_EQ(pango_font_description_get_family(font), request.font.face.empty() ? "Sans" : request.font.face);
+            EXPECT_EQ(pango_font_description_get_size(font), (request.font.face.empty() ? 12 : request.font.pixel_height) * PANGO_SCALE);
+            EXPECT_EQ(pango_font_description_get_weight(font), request.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            EXPECT_EQ(pango_layout_get_width(layout), request.wrap_width < 0 ? -1 : request.wrap_width * PANGO_SCALE);
+            EXPECT_EQ(pango_layout_get_alignment(layout), request.alignment);
+            EXPECT_EQ(pango_layout_get_single_paragraph_mode(layout), request.single_line);
+            EXPECT_EQ(pango_layout_get_line_count(layout), request.single_line ? 1 : 2);
         }
     }
 }
 
 TEST_F(TextModule, LinesAtTheCharacterHeightAdvanceByIt)
 {
-    TextSpec own = kBase;
-    TextSpec character = kBase;
+    TextRequest own = kBase;
+    TextRequest character = kBase;
     character.line_spacing = LineSpacing::character_height;
     EXPECT_EQ(logical_extents(text_layout(character)).height, 2 * 16);
     EXPECT_GT(logical_extents(text_layout(own)).height, 2 * 16) << "the stand-in face's own lines are taller";

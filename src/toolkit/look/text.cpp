@@ -16,16 +16,16 @@ namespace toolkit {
 
 namespace {
 
-struct TextSpecHash {
-    std::size_t operator()(const TextSpec& spec) const
+struct TextRequestHash {
+    std::size_t operator()(const TextRequest& request) const
     {
-        std::size_t hash = std::hash<std::string>{}(spec.text);
+        std::size_t hash = std::hash<std::string>{}(request.text);
         auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15 + (hash << 6) + (hash >> 2); };
-        mix(std::hash<std::string>{}(spec.font.face));
-        mix(static_cast<std::size_t>(spec.font.pixel_height) << 2 | spec.font.bold << 1 | spec.font.italic);
-        mix(static_cast<std::size_t>(spec.wrap_width));
-        mix(static_cast<std::size_t>(spec.alignment) << 2 | spec.single_line << 1 |
-            (spec.line_spacing == LineSpacing::character_height));
+        mix(std::hash<std::string>{}(request.font.face));
+        mix(static_cast<std::size_t>(request.font.pixel_height) << 2 | request.font.bold << 1 | request.font.italic);
+        mix(static_cast<std::size_t>(request.wrap_width));
+        mix(static_cast<std::size_t>(request.alignment) << 2 | request.single_line << 1 |
+            (request.line_spacing == LineSpacing::character_height));
         return hash;
     }
 };
@@ -41,28 +41,28 @@ void set_rendering_options(PangoContext* context)
     cairo_font_options_destroy(options);
 }
 
-GObjectPtr<PangoLayout> make_layout(PangoContext* context, const TextSpec& spec)
+GObjectPtr<PangoLayout> make_layout(PangoContext* context, const TextRequest& request)
 {
     GObjectPtr<PangoLayout> layout(pango_layout_new(context));
-    FontDescription description = font_description(spec.font);
+    FontDescription description = font_description(request.font);
     pango_layout_set_font_description(layout.get(), description.get());
-    pango_layout_set_single_paragraph_mode(layout.get(), spec.single_line);
-    pango_layout_set_alignment(layout.get(), spec.alignment);
-    if (spec.wrap_width >= 0) {
-        pango_layout_set_width(layout.get(), spec.wrap_width * PANGO_SCALE);
+    pango_layout_set_single_paragraph_mode(layout.get(), request.single_line);
+    pango_layout_set_alignment(layout.get(), request.alignment);
+    if (request.wrap_width >= 0) {
+        pango_layout_set_width(layout.get(), request.wrap_width * PANGO_SCALE);
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     }
     PangoAttrList* attributes = pango_attr_list_new();
     // The stand-in faces' ascents and descents are taller than the design's
     // faces' character cells, which have no internal leading.
-    if (spec.line_spacing == LineSpacing::character_height)
+    if (request.line_spacing == LineSpacing::character_height)
         pango_attr_list_insert(attributes,
                                pango_attr_line_height_new_absolute(pango_font_description_get_size(description.get())));
     // Lines break between characters without the hyphen Pango would add.
     pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
     pango_layout_set_attributes(layout.get(), attributes);
     pango_attr_list_unref(attributes);
-    pango_layout_set_text(layout.get(), spec.text.data(), static_cast<int>(spec.text.size()));
+    pango_layout_set_text(layout.get(), request.text.data(), static_cast<int>(request.text.size()));
     return layout;
 }
 
@@ -70,14 +70,14 @@ GObjectPtr<PangoLayout> make_layout(PangoContext* context, const TextSpec& spec)
 // used longest ago goes.
 class TextLayouts {
 public:
-    PangoLayout* layout(const TextSpec& spec)
+    PangoLayout* layout(const TextRequest& request)
     {
         PangoContext* in = context();
-        auto found = m_entries.find(spec);
+        auto found = m_entries.find(request);
         if (found == m_entries.end()) {
             if (m_entries.size() == kCapacity)
                 forget_oldest();
-            found = m_entries.emplace(spec, Entry{make_layout(in, spec), 0}).first;
+            found = m_entries.emplace(request, Entry{make_layout(in, request), 0}).first;
         }
         found->second.last_use = ++m_uses;
         return found->second.layout.get();
@@ -154,7 +154,7 @@ private:
 
     // Declared first, so that the layouts go before the context they hold.
     GObjectPtr<PangoContext> m_context;
-    std::unordered_map<TextSpec, Entry, TextSpecHash> m_entries;
+    std::unordered_map<TextRequest, Entry, TextRequestHash> m_entries;
     std::uint64_t m_uses = 0;
     std::optional<Target> m_followed;
 };
@@ -167,12 +167,12 @@ TextLayouts& layouts()
 
 } // namespace
 
-PangoLayout* text_layout(const TextSpec& spec) { return layouts().layout(spec); }
+PangoLayout* text_layout(const TextRequest& request) { return layouts().layout(request); }
 
-PangoLayout* text_layout(cairo_t* cr, const TextSpec& spec)
+PangoLayout* text_layout(cairo_t* cr, const TextRequest& request)
 {
     layouts().follow(cr);
-    return layouts().layout(spec);
+    return layouts().layout(request);
 }
 
 Rect logical_extents(PangoLayout* layout)

@@ -29,7 +29,7 @@ enum class LineSpacing {
 };
 
 // What a layout is made from. Lines break at "\n", "\r\n" and "\r".
-struct TextSpec {
+struct TextRequest {
     std::string text;
     Font font;            // an empty face is the system GUI font
     int wrap_width = -1;  // pixels; negative never wraps
@@ -37,15 +37,15 @@ struct TextSpec {
     bool single_line = false; // line breaks do not break
     LineSpacing line_spacing = LineSpacing::font;
 
-    friend bool operator==(const TextSpec&, const TextSpec&) = default;
+    friend bool operator==(const TextRequest&, const TextRequest&) = default;
 };
 
-// The layout of spec, valid until the next call, for the target texts were
+// The layout of request, valid until the next call, for the target texts were
 // last drawn on (before any, an untransformed image).
-PangoLayout* text_layout(const TextSpec& spec);
-// The layout of spec for drawing on cr: the context follows cr's
+PangoLayout* text_layout(const TextRequest& request);
+// The layout of request for drawing on cr: the context follows cr's
 // transformation and target first.
-PangoLayout* text_layout(cairo_t* cr, const TextSpec& spec);
+PangoLayout* text_layout(cairo_t* cr, const TextRequest& request);
 
 // The layout's logical extents in whole pixels, relative to its origin.
 Rect logical_extents(PangoLayout* layout);
