@@ -1,8 +1,8 @@
 // Choosing the display scale: which setting wins, what counts as invalid, how
-// Xft.dpi rounds, and how the screen's work area lowers the choice.
+// the X desktop's Xft.dpi rounds, and how the screen's work area lowers the choice.
 
 #include "toolkit/base/display_scale.h"
-#include "toolkit/platform/x_resources.h"
+#include "toolkit/platform/x11/x_resources.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@ using toolkit::ScaleLimits;
 using toolkit::ScaleRequest;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 
 constexpr toolkit::Size kClient{680, 527};
 constexpr toolkit::Size kFrame{6, 28};
@@ -38,7 +37,7 @@ ScaleRequest option(int scale, std::string program = {}, std::string desktop = {
 struct Case {
     const char* what;
     ScaleRequest request;
-    std::optional<std::string> xft_dpi;
+    std::optional<int> desktop_scale;
     toolkit::Size work_area;
     int scale;
     std::vector<std::string> warnings; // a word each warning names, in order
@@ -49,19 +48,19 @@ TEST(DisplayScale, IsChosenByTheFirstValidSettingAndLoweredToFit)
     const Case cases[] = {
         {"nothing set", variables(""), std::nullopt, kLargeScreen, 1, {}},
         {"the option", option(2), std::nullopt, kLargeScreen, 2, {}},
-        {"the option over both variables and Xft.dpi", option(1, "3", "3"), "288", kLargeScreen, 1, {}},
-        {"the program's variable over the desktop's", variables("2", "3"), "288", kLargeScreen, 2, {}},
-        {"the desktop's variable over Xft.dpi", variables("", "3"), "96", kLargeScreen, 3, {}},
-        {"an empty variable counts as unset", variables("", ""), "192", kLargeScreen, 2, {}},
-        {"Xft.dpi alone", variables(""), "192", kLargeScreen, 2, {}},
+        {"the option over both variables and the desktop", option(1, "3", "3"), 3, kLargeScreen, 1, {}},
+        {"the program's variable over the desktop's", variables("2", "3"), 3, kLargeScreen, 2, {}},
+        {"the desktop's variable over the desktop's scale", variables("", "3"), 1, kLargeScreen, 3, {}},
+        {"an empty variable counts as unset", variables("", ""), 2, kLargeScreen, 2, {}},
+        {"the desktop's scale alone", variables(""), 2, kLargeScreen, 2, {}},
 
         {"an invalid program variable is skipped", variables("abc", "2"), std::nullopt, kLargeScreen, 2,
          {"XINGLAN_SCALE"}},
-        {"a scale beyond 3 is invalid", variables("4"), "192", kLargeScreen, 2, {"XINGLAN_SCALE"}},
+        {"a scale beyond 3 is invalid", variables("4"), 2, kLargeScreen, 2, {"XINGLAN_SCALE"}},
         {"so is 0", variables("", "0"), std::nullopt, kLargeScreen, 1, {"GDK_SCALE"}},
         {"and a fraction", variables("1.5"), std::nullopt, kLargeScreen, 1, {"XINGLAN_SCALE"}},
         {"and padding", variables(" 2"), std::nullopt, kLargeScreen, 1, {"XINGLAN_SCALE"}},
-        {"both invalid, both said", variables("x", "-1"), "192", kLargeScreen, 2, {"XINGLAN_SCALE", "GDK_SCALE"}},
+        {"both invalid, both said", variables("x", "-1"), 2, kLargeScreen, 2, {"XINGLAN_SCALE", "GDK_SCALE"}},
         {"a variable the option overrides is not read", option(2, "x", "y"), std::nullopt, kLargeScreen, 2, {}},
 
         {"2x fits exactly", option(2), std::nullopt, {1366, 1082}, 2, {}},
@@ -69,12 +68,13 @@ TEST(DisplayScale, IsChosenByTheFirstValidSettingAndLoweredToFit)
         {"one column short of 2x", option(2), std::nullopt, {1365, 1082}, 1, {"1365x1082"}},
         {"3x lowered to 2x on a 2560x1440 work area", option(3), std::nullopt, {2560, 1440}, 2, {"2560x1440"}},
         {"a variable's scale lowered", variables("3"), std::nullopt, {1920, 1080}, 1, {"1920x1080"}},
-        {"Xft.dpi's scale lowered without a word", variables(""), "288", {2560, 1440}, 2, {}},
+        {"the desktop's scale lowered without a word", variables(""), 3, {2560, 1440}, 2, {}},
         {"an unknown work area sets no limit", option(3), std::nullopt, {0, 0}, 3, {}},
+        {"a desktop scale beyond 3 is drawn at 3", variables(""), 4, kLargeScreen, 3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        toolkit::ScaleChoice choice = toolkit::choose_display_scale(c.request, c.xft_dpi, {kClient, kFrame, c.work_area});
+        toolkit::ScaleChoice choice = toolkit::choose_display_scale(c.request, c.desktop_scale, {kClient, kFrame, c.work_area});
         EXPECT_EQ(choice.scale, c.scale);
         ASSERT_EQ(choice.warnings.size(), c.warnings.size()) << ::testing::PrintToString(choice.warnings);
         for (std::size_t i = 0; i < c.warnings.size(); ++i)
@@ -113,10 +113,6 @@ TEST(DisplayScale, XftDpiRoundsHalvesUpWithinOneToThree)
     for (const DpiCase& c : cases)
         EXPECT_EQ(toolkit::scale_for_dpi(c.dpi), c.scale) << '"' << c.dpi << '"';
 
-    // A malformed value falls through to scale 1, without a warning.
-    toolkit::ScaleChoice choice = toolkit::choose_display_scale(variables(""), "big", {kClient, kFrame, kLargeScreen});
-    EXPECT_EQ(choice.scale, 1);
-    EXPECT_THAT(choice.warnings, IsEmpty());
 }
 
 // The desktop's resources as xrdb leaves them on the screen's root window.

@@ -224,12 +224,12 @@ TEST_F(ScaledWindow, TheScaleIsLoweredUntilTheFramedWindowFits)
     }
 }
 
-TEST_F(ScaledWindow, XftDpiAloneChoosesTheScale)
+TEST_F(ScaledWindow, TheDesktopsScaleAloneChoosesIt)
 {
     toolkit::reset_for_testing();
     auto platform = std::make_unique<toolkit::HeadlessPlatform>();
     platform->set_screen_size(kLargeScreen);
-    platform->set_xft_dpi("192");
+    platform->set_desktop_scale(2);
     headless = platform.get();
     toolkit::install_platform(std::move(platform));
     toolkit::start_toolkit(ui::program_resources());

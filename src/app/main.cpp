@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/scale_request.h"
-#include "toolkit/platform/sdl/sdl_platform.h"
+#include "toolkit/platform/x11/x11_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 
 #include <cstdio>
@@ -41,6 +41,6 @@ int main(int argc, char** argv)
         break;
     }
     toolkit::request_display_scale(app::scale_request(command.scale));
-    toolkit::install_platform(toolkit::make_sdl_platform());
+    toolkit::install_platform(toolkit::make_x11_platform());
     toolkit::run_program(app::program_main);
 }

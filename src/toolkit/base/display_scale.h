@@ -3,8 +3,8 @@
 // The display scale: how many device pixels stand for one pixel of the
 // designs, a whole number from 1 to 3. The first valid setting decides: the
 // command line's option, then the environment variables in their order, then
-// the desktop's X resource Xft.dpi (96 dots per inch are 1; 1.5 and above
-// round up). A window that would not fit the screen's work area at that
+// the scale the desktop asks for (on X11 its Xft.dpi resource, on Wayland the
+// compositor's output scale). A window that would not fit the screen's work area at that
 // scale, with its frame, gets the largest scale at which it fits.
 
 #include "geometry.h"
@@ -20,10 +20,6 @@ inline constexpr int kMaxDisplayScale = 3;
 
 // "1", "2" or "3", nothing else.
 std::optional<int> parse_display_scale(std::string_view text);
-
-// The scale an Xft.dpi value asks for, within 1 to 3; nothing for a value
-// that is not a positive decimal number.
-std::optional<int> scale_for_dpi(std::string_view xft_dpi);
 
 struct ScaleVariable {
     std::string name;
@@ -47,8 +43,8 @@ struct ScaleChoice {
 };
 
 // Invalid variables are skipped with a warning; so is lowering a scale that
-// the option or a variable asked for. A malformed Xft.dpi counts as absent.
-ScaleChoice choose_display_scale(const ScaleRequest& request, const std::optional<std::string>& xft_dpi,
+// the option or a variable asked for. The desktop's scale is kept within 1 to 3.
+ScaleChoice choose_display_scale(const ScaleRequest& request, std::optional<int> desktop_scale,
                                  const ScaleLimits& limits);
 
 } // namespace toolkit

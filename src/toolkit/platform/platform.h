@@ -2,8 +2,8 @@
 
 // The platform layer: the one seam between the toolkit and the system that
 // shows its windows, and the launching of other programs. It links base; its
-// two implementations each have a folder and a library of their own: sdl/
-// (real windows) and headless/ (the same pixels composed in memory for tests,
+// implementations each have a folder and a library of their own: x11/
+// (real windows on an X display) and headless/ (the same pixels composed in memory for tests,
 // with injected input, a fake clock and records of launches and message
 // boxes).
 //
@@ -28,6 +28,11 @@
 namespace toolkit {
 
 using WindowHandle = int; // 0 is no window
+
+// The exit status when the connection to the display breaks under the running
+// program (EX_UNAVAILABLE of sysexits.h: the display service went away).
+// Distinct from 0 (closed or farewell) and 255 (fatal error).
+inline constexpr int kDisplayLostStatus = 69;
 
 enum class Key { escape, enter, space, tab, other };
 
@@ -108,9 +113,9 @@ public:
     // The frame around a client area; the classic one where unknown.
     virtual FrameExtents frame_extents() { return {}; }
 
-    // The desktop's X resource Xft.dpi as it is set, unread; nothing when unset
-    // or when the display is not an X server.
-    virtual std::optional<std::string> xft_dpi() { return std::nullopt; }
+    // The display scale the desktop asks its programs to draw at (1, 2, 3 ...);
+    // nothing when it does not say.
+    virtual std::optional<int> desktop_scale() { return std::nullopt; }
     // Chosen once after open, before any window: the platform's own pictures
     // follow it.
     virtual void set_display_scale(int /*scale*/) {}

@@ -95,7 +95,7 @@ void choose_scale(Runtime& rt, const std::vector<const WindowDesign*>& designs)
     }
     Rect work_area = rt.platform->work_area();
     limits.work_area = {work_area.width, work_area.height};
-    ScaleChoice choice = choose_display_scale(rt.scale_request, rt.platform->xft_dpi(), limits);
+    ScaleChoice choice = choose_display_scale(rt.scale_request, rt.platform->desktop_scale(), limits);
     for (const std::string& warning : choice.warnings)
         std::fprintf(stderr, "%s\n", warning.c_str());
     rt.scale = choice.scale;

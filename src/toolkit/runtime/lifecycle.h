@@ -44,7 +44,7 @@ void set_control_painter(ControlPainter* painter);
 
 // What the display scale is asked for by, for the next start_toolkit: main()
 // passes the command line's option and the environment's settings. Without
-// it only the desktop's Xft.dpi counts.
+// it only the desktop's own scale counts.
 void request_display_scale(ScaleRequest request);
 
 // Makes the program file's folder the current directory, records the calling

@@ -55,7 +55,7 @@ public:
     void set_screen_size(Size size) { m_screen = size; }
     // Unset, the work area is the whole screen.
     void set_work_area(Rect area) { m_work_area = area; }
-    void set_xft_dpi(std::string dpi) { m_xft_dpi = std::move(dpi); }
+    void set_desktop_scale(int scale) { m_desktop_scale = scale; }
     void set_uptime_ms(std::uint32_t uptime) { m_uptime_base = uptime; }
     void set_launch_succeeds(bool succeeds) { m_launch_succeeds = succeeds; }
     void set_open_fails(std::string reason) { m_open_failure = std::move(reason); }
@@ -78,7 +78,7 @@ public:
     void close() override;
     Size screen_size() override { return m_screen; }
     Rect work_area() override { return m_work_area ? *m_work_area : Platform::work_area(); }
-    std::optional<std::string> xft_dpi() override { return m_xft_dpi; }
+    std::optional<int> desktop_scale() override { return m_desktop_scale; }
     void set_display_scale(int scale) override;
     std::optional<Point> client_position(WindowHandle handle) override { return window(handle).client_position; }
     WindowHandle create_window(const WindowOptions& options) override;
@@ -104,7 +104,7 @@ private:
     WindowHandle m_next_handle = 1;
     Size m_screen{1024, 768};
     std::optional<Rect> m_work_area;
-    std::optional<std::string> m_xft_dpi;
+    std::optional<int> m_desktop_scale;
     PlatformPictures m_pictures;
     int m_scale = 1;
     CursorPicture m_hand_cursor;

@@ -1,7 +1,7 @@
-#include "toolkit/platform/sdl/sdl_x11.h"
+#include "toolkit/platform/x11/sdl_x11.h"
 
-#include "toolkit/platform/sdl/xlib.h"
-#include "toolkit/platform/x_resources.h"
+#include "toolkit/platform/x11/xlib.h"
+#include "toolkit/platform/x11/x_resources.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>

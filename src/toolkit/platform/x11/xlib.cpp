@@ -1,4 +1,4 @@
-#include "toolkit/platform/sdl/xlib.h"
+#include "toolkit/platform/x11/xlib.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
-#include "toolkit/platform/sdl/x11_errors.h"
+#include "toolkit/platform/x11/x11_errors.h"
 
-#include "toolkit/platform/sdl/sdl_platform.h"
-#include "toolkit/platform/sdl/xlib.h"
+#include "toolkit/platform/x11/x11_platform.h"
+#include "toolkit/platform/x11/xlib.h"
 
 #include <SDL_syswm.h>
 

@@ -4,14 +4,15 @@
 // the first window, so SDL never loads an OpenGL stack nor recreates the X
 // window (which would drop the X properties set on it, sdl_x11.h).
 
-#include "toolkit/platform/sdl/sdl_platform.h"
+#include "toolkit/platform/x11/x11_platform.h"
 
 #include "toolkit/base/invariant.h"
 #include "toolkit/platform/process_launch.h"
-#include "toolkit/platform/sdl/quit_signals.h"
-#include "toolkit/platform/sdl/sdl_pictures.h"
-#include "toolkit/platform/sdl/sdl_x11.h"
-#include "toolkit/platform/sdl/x11_errors.h"
+#include "toolkit/platform/x11/quit_signals.h"
+#include "toolkit/platform/x11/sdl_pictures.h"
+#include "toolkit/platform/x11/sdl_x11.h"
+#include "toolkit/platform/x11/x11_errors.h"
+#include "toolkit/platform/x11/x_resources.h"
 
 #include <SDL.h>
 
@@ -36,17 +37,6 @@ bool same_pixel_layout_as_cairo(Uint32 format)
 {
     // Both are 32-bit words of alpha (or padding), red, green, blue.
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-}
-
-// Without a display SDL falls back to drivers that show nothing; those are
-// used only when asked for by name (SDL_VIDEODRIVER).
-bool shows_windows(const char* driver)
-{
-    std::string_view name = driver ? driver : "";
-    if (name != "offscreen" && name != "dummy")
-        return true;
-    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    return requested && std::string_view(requested).find(name) != std::string_view::npos;
 }
 
 // SDL connects to the session bus as it starts. Where there is none, libdbus
@@ -96,33 +86,21 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // Without any display named there is nothing to try (and SDL's attempts
-        // only add noise to standard error).
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        if (!std::getenv("DISPLAY")) {
             error = "cannot open the display (DISPLAY is not set)";
             return false;
         }
-        // With only an X display named, go straight to it: trying Wayland first
-        // costs time and writes to standard error.
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        // Always SDL's X11 driver, whatever SDL_VIDEODRIVER says: its other
+        // drivers either show nothing or cannot show a software surface.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         quit_signals::take_over();
-        if (std::getenv("DISPLAY"))
-            install_x_error_handlers();
+        install_x_error_handlers();
         if (!sdl_start()) {
             error = std::string("cannot open the display: ") + SDL_GetError();
             quit_signals::give_back();
             return false;
         }
-        if (!shows_windows(SDL_GetCurrentVideoDriver())) {
-            SDL_Quit();
-            quit_signals::give_back();
-            const char* display = std::getenv("DISPLAY");
-            error = std::string("cannot open the display ") + (display ? display : "(DISPLAY is not set)");
-            return false;
-        }
-        if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
-            install_x_error_handlers();
+        install_x_error_handlers();
         quit_signals::set_event_queue_open(true);
         SDL_StopTextInput();
         // X events of our windows, to learn of one destroyed behind our back.
@@ -167,12 +145,11 @@ public:
         return {usable.x, usable.y, usable.w, usable.h};
     }
 
-    std::optional<std::string> xft_dpi() override
+    // The desktop's X resource Xft.dpi, as GTK and Qt read it.
+    std::optional<int> desktop_scale() override
     {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::string_view(driver) != "x11")
-            return std::nullopt;
-        return x_resource("Xft.dpi");
+        std::optional<std::string> dpi = x_resource("Xft.dpi");
+        return dpi ? scale_for_dpi(*dpi) : std::nullopt;
     }
 
     // Marked closed first: whatever happens inside SDL's shut-down, it never runs twice.
@@ -519,6 +496,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Platform> make_sdl_platform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<Platform> make_x11_platform() { return std::make_unique<SdlPlatform>(); }
 
 } // namespace toolkit

@@ -7,7 +7,7 @@
 // and the desktop's X resources. On other video drivers they are left out.
 
 #include "toolkit/platform/platform.h"
-#include "toolkit/platform/sdl/sdl_pictures.h"
+#include "toolkit/platform/x11/sdl_pictures.h"
 
 #include <SDL.h>
 

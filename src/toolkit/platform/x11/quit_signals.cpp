@@ -1,4 +1,4 @@
-#include "toolkit/platform/sdl/quit_signals.h"
+#include "toolkit/platform/x11/quit_signals.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/platform/sdl/sdl_pictures.h"
+#include "toolkit/platform/x11/sdl_pictures.h"
 
 #include <cstring>
 #include <span>
