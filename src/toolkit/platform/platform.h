@@ -49,12 +49,14 @@ struct PlatformEvent {
         vanished,        // the window was destroyed by someone else: it is gone
         exposed,         // the window's contents were lost and must be presented again
         quit_requested,  // the process was asked to end (a signal): close everything
+        scale_changed,   // the desktop now asks for display scale `scale` (the window moved to another output)
         end_of_input,    // headless only: the injected input has run out
     };
     Type type = Type::mouse_moved;
     WindowHandle window = 0;
     Point position;
     Key key = Key::other;
+    int scale = 1; // scale_changed only
 };
 
 // The names the desktop groups a program's windows by (X11's WM_CLASS: the
@@ -116,8 +118,10 @@ public:
     // The display scale the desktop asks its programs to draw at (1, 2, 3 ...);
     // nothing when it does not say.
     virtual std::optional<int> desktop_scale() { return std::nullopt; }
-    // Chosen once after open, before any window: the platform's own pictures
-    // follow it.
+    // Chosen after open, before any window, and again after a scale_changed
+    // event unless the user fixed the scale: from then on every frame presented
+    // is `scale` times the window's size at scale 1, and the platform's own
+    // pictures (the hand cursor) follow it.
     virtual void set_display_scale(int /*scale*/) {}
 
     // Where a window's client area lies on the screen now (the user may have
