@@ -222,11 +222,11 @@ TEST_F(LoadOrder, EveryWindowCarriesTheProgramsWindowClass)
     auto platform = std::make_unique<toolkit::HeadlessPlatform>();
     toolkit::HeadlessPlatform& headless = *platform;
     toolkit::install_platform(std::move(platform));
-    toolkit::start_toolkit({{&design}, {}, nullptr, {"someprogram", "SomeProgram"}});
+    toolkit::start_toolkit({{&design}, {}, nullptr, {"someprogram", "SomeProgram", "org.example.SomeProgram"}});
     toolkit::load_start_window(kWindowId);
     toolkit::message_box("text", 0, "caption");
 
-    const toolkit::WindowClass expected{"someprogram", "SomeProgram"};
+    const toolkit::WindowClass expected{"someprogram", "SomeProgram", "org.example.SomeProgram"};
     EXPECT_EQ(headless.window(1).window_class, expected) << "the main window";
     EXPECT_EQ(headless.window(2).window_class, expected) << "the message box";
 }

@@ -19,7 +19,7 @@ toolkit::ProgramResources program_resources()
     resources.pictures.hand_cursors = {hand_cursor_picture, hand_cursor_picture_2x, hand_cursor_picture_3x};
     resources.pictures.hand_hot_spot = kHandHotSpot;
     resources.painter = &painter;
-    resources.window_class = {"xinglan", "Xinglan"};
+    resources.window_class = {"xinglan", "Xinglan", XINGLAN_APP_ID};
     resources.renditions = {{ball_picture, {ball_picture_2x, ball_picture_3x}},
                             {banner_picture, {banner_picture_2x, banner_picture_3x}}};
     for (const toolkit::PictureRenditions& symbol : symbols::built_in_symbol_renditions())

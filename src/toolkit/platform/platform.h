@@ -59,11 +59,13 @@ struct PlatformEvent {
     int scale = 1; // scale_changed only
 };
 
-// The names the desktop groups a program's windows by (X11's WM_CLASS: the
-// instance and the class name). Empty names leave the platform's own.
+// The names the desktop groups a program's windows by and finds their desktop
+// entry with: X11's WM_CLASS (the instance and the class name) and Wayland's
+// app_id (the desktop entry's id). Empty names leave the platform's own.
 struct WindowClass {
     std::string instance;
     std::string class_name;
+    std::string app_id;
     friend bool operator==(const WindowClass&, const WindowClass&) = default;
 };
 
