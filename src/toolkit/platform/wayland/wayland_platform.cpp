@@ -11,6 +11,7 @@
 #include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/wayland/compositor_scale.h"
 #include "toolkit/platform/wayland/display_loss.h"
+#include "toolkit/platform/wayland/frame_plugins.h"
 #include "toolkit/platform/wayland/keyboard_keys.h"
 #include "toolkit/platform/wayland/pointer_cursor.h"
 #include "toolkit/platform/wayland/quit_signal_pipe.h"
@@ -187,6 +188,8 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
     m_xkb.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
 
     if (!m_decoration_manager) {
+        if (std::optional<std::string> missing = missing_frame_plugin())
+            std::fprintf(stderr, "%s: %s; the windows have no frame\n", program_invocation_short_name, missing->c_str());
         m_decor.reset(libdecor_new(m_display.get(), &s_decor_listener));
         if (!m_decor)
             std::fprintf(stderr, "%s: libdecor cannot start; the windows have no frame\n", program_invocation_short_name);
