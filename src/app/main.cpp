@@ -2,6 +2,8 @@
 #include "app/program.h"
 #include "app/scale_request.h"
 #include "toolkit/platform/x11/x11_platform.h"
+#include "toolkit/platform/wayland/wayland_platform.h"
+#include <cstdlib>
 #include "toolkit/runtime/lifecycle.h"
 
 #include <cstdio>
@@ -41,6 +43,12 @@ int main(int argc, char** argv)
         break;
     }
     toolkit::request_display_scale(app::scale_request(command.scale));
+    if (const char* p = std::getenv("XINGLAN_PLATFORM"); p && std::string_view(p) == "wayland") {
+        std::string why;
+        auto w = toolkit::connect_wayland_platform(why);
+        if (!w) { std::fprintf(stderr, "xinglan: %s\n", why.c_str()); return 255; }
+        toolkit::install_platform(std::move(w));
+    } else
     toolkit::install_platform(toolkit::make_x11_platform());
     toolkit::run_program(app::program_main);
 }
