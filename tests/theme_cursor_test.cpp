@@ -121,8 +121,10 @@ TEST(ThemeCursor, ThemesInheritCursorsTheyLack)
     fs::create_directories(icons / "plain" / "cursors");
     fs::create_directories(icons / "fancy");
     fs::create_directories(icons / "loop");
+    fs::create_directories(icons / "other_loop");
     std::ofstream(icons / "fancy" / "index.theme") << "[Icon Theme]\nName=Fancy\nInherits=missing, plain\n";
-    std::ofstream(icons / "loop" / "index.theme") << "[Icon Theme]\nInherits=loop\n";
+    std::ofstream(icons / "loop" / "index.theme") << "[Icon Theme]\nInherits=loop,other_loop\n";
+    std::ofstream(icons / "other_loop" / "index.theme") << "[Icon Theme]\nInherits=loop\n";
     std::vector<std::uint8_t> arrow = xcursor({{24, 24, 3, 0xff112233}});
     std::ofstream(icons / "plain" / "cursors" / "left_ptr", std::ios::binary)
         .write(reinterpret_cast<const char*>(arrow.data()), static_cast<std::streamsize>(arrow.size()));
@@ -133,7 +135,7 @@ TEST(ThemeCursor, ThemesInheritCursorsTheyLack)
     EXPECT_EQ(inherited->pixels.front(), 0xff112233u);
     EXPECT_TRUE(toolkit::wayland::load_theme_cursor(folders, "plain", "left_ptr", 48));
     EXPECT_FALSE(toolkit::wayland::load_theme_cursor(folders, "plain", "hand2", 24));
-    EXPECT_FALSE(toolkit::wayland::load_theme_cursor(folders, "loop", "left_ptr", 24)) << "a theme inheriting itself";
+    EXPECT_FALSE(toolkit::wayland::load_theme_cursor(folders, "loop", "left_ptr", 24)) << "themes inheriting from each other";
     EXPECT_FALSE(toolkit::wayland::load_theme_cursor(folders, "../plain", "left_ptr", 24));
     fs::remove_all(icons);
 }
