@@ -380,9 +380,11 @@ void WaylandPlatform::show_window(WindowHandle handle, bool activate)
         if (!configured)
             std::fprintf(stderr, "%s: the compositor has not configured the window \"%s\" after %d s; it shows once it does\n",
                          program_invocation_short_name, shown.title.c_str(), kConfigureWaitMs / 1000);
-        // Started by a program that passed its activation on to us.
-        if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN"); activate && token && *token && m_activation) {
-            activate_with(shown, token);
+        // Started by a program that passed its activation on to us: used
+        // once, and not handed on to the programs we start.
+        if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN"); activate && token) {
+            if (*token && m_activation)
+                activate_with(shown, token);
             unsetenv("XDG_ACTIVATION_TOKEN");
             unsetenv("DESKTOP_STARTUP_ID");
         }
@@ -931,6 +933,7 @@ std::unique_ptr<Platform> connect_wayland_platform(std::string& error)
         error = "WAYLAND_DISPLAY is not set";
         return nullptr;
     }
+    wayland::route_wayland_messages();
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         error = std::string("cannot connect to the compositor \"") + name + "\": " + std::strerror(errno);
