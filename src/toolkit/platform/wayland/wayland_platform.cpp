@@ -172,10 +172,6 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
 {
     if (m_open)
         return true;
-    if (!quit_signals::take_over()) {
-        error = std::string("cannot watch for quit signals: ") + std::strerror(errno);
-        return false;
-    }
     m_registry.reset(wl_display_get_registry(m_display.get()));
     wl_registry_add_listener(m_registry.get(), &kRegistryListener, this);
     roundtrip();
@@ -197,6 +193,11 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
     m_cursor_pictures = std::make_unique<PointerCursor>(m_compositor.get(), m_shm.get(), pictures);
     if (!m_cursor_pictures->set_scale(m_scale)) {
         error = "cannot decode the hand cursor";
+        return false;
+    }
+    // Last, so that a platform that does not open leaves the signals to the next one.
+    if (!quit_signals::take_over()) {
+        error = std::string("cannot watch for quit signals: ") + std::strerror(errno);
         return false;
     }
     m_open = true;
