@@ -31,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <numeric>
 
 namespace toolkit::wayland {
 
@@ -38,6 +39,7 @@ namespace {
 
 constexpr int kConfigureWaitMs = 5000;
 constexpr int kTokenWaitMs = 2000;
+constexpr std::size_t kMostUnsentRects = 64;
 
 std::uint64_t monotonic_ms()
 {
@@ -426,6 +428,8 @@ void WaylandPlatform::present(WindowHandle handle, cairo_surface_t* frame, std::
     }
     target.waiting_frame.reset(cairo_surface_reference(frame));
     target.unsent.insert(target.unsent.end(), changed.begin(), changed.end());
+    if (target.unsent.size() > kMostUnsentRects) // a window the compositor has not configured yet
+        target.unsent = {std::accumulate(target.unsent.begin(), target.unsent.end(), Rect{}, unite)};
     show_waiting_frame(target);
 }
 
