@@ -134,6 +134,7 @@ private:
 
     // Declared in the order they are made, released in reverse.
     Owned<wl_display> m_display;
+    Owned<xkb_context> m_xkb;
     Owned<wl_registry> m_registry;
     Owned<wl_compositor> m_compositor;
     Owned<wl_shm> m_shm;
@@ -147,7 +148,6 @@ private:
     std::uint32_t m_seat_name = 0;
     Owned<wl_pointer> m_pointer;
     Owned<wl_keyboard> m_keyboard;
-    Owned<xkb_context> m_xkb;
     Owned<xkb_keymap> m_keymap;
     Owned<xkb_state> m_key_state;
     Owned<libdecor> m_decor;
@@ -174,6 +174,7 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
 {
     if (m_open)
         return true;
+    m_xkb.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     m_registry.reset(wl_display_get_registry(m_display.get()));
     wl_registry_add_listener(m_registry.get(), &kRegistryListener, this);
     roundtrip();
@@ -183,7 +184,6 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
     }
     // The outputs' scales and the seat's devices.
     roundtrip();
-    m_xkb.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
 
     if (!m_decoration_manager) {
         if (std::optional<std::string> missing = missing_frame_plugin())
@@ -807,9 +807,10 @@ const wl_keyboard_listener WaylandPlatform::kKeyboardListener{
             Mapping text(mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0), size);
             if (!text)
                 return;
-            Owned<xkb_keymap> keymap(xkb_keymap_new_from_string(self->m_xkb.get(),
-                                                                reinterpret_cast<const char*>(text.bytes()),
-                                                                XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+            const char* keymap_text = reinterpret_cast<const char*>(text.bytes());
+            Owned<xkb_keymap> keymap(xkb_keymap_new_from_buffer(self->m_xkb.get(), keymap_text,
+                                                                strnlen(keymap_text, size), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                                XKB_KEYMAP_COMPILE_NO_FLAGS));
             if (!keymap)
                 return;
             self->m_key_state.reset(xkb_state_new(keymap.get()));
