@@ -314,7 +314,7 @@ WindowHandle WaylandPlatform::create_window(const WindowOptions& options)
     }
     if (m_decor)
         make_decorated_frame(window, options);
-    else
+    if (!window.frame)
         make_xdg_toplevel(window, options);
 
     m_windows[m_next_handle] = std::move(made);
@@ -335,8 +335,9 @@ void WaylandPlatform::make_xdg_toplevel(WaylandWindow& window, const WindowOptio
     xdg_toplevel_set_max_size(toplevel, window.logical.width, window.logical.height);
     if (options.modal_for && m_windows.count(options.modal_for)) {
         WaylandWindow& owner = this->window(options.modal_for);
-        if (owner.toplevel)
-            xdg_toplevel_set_parent(toplevel, owner.toplevel.get());
+        xdg_toplevel* parent = owner.frame ? libdecor_frame_get_xdg_toplevel(owner.frame.get()) : owner.toplevel.get();
+        if (parent)
+            xdg_toplevel_set_parent(toplevel, parent);
     }
     if (m_decoration_manager) {
         window.decoration.reset(
@@ -350,6 +351,8 @@ void WaylandPlatform::make_decorated_frame(WaylandWindow& window, const WindowOp
 {
     window.frame.reset(libdecor_decorate(m_decor.get(), window.surface.get(), &s_frame_listener, &window));
     libdecor_frame* frame = window.frame.get();
+    if (!frame)
+        return;
     libdecor_frame_set_title(frame, options.title.c_str());
     if (!m_app_id.empty())
         libdecor_frame_set_app_id(frame, m_app_id.c_str());
