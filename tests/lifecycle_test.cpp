@@ -141,15 +141,30 @@ TEST(FatalError, ShowsTheErrorBoxAfterWritingTheText)
     EXPECT_EXIT(fail(), ::testing::ExitedWithCode(255), "错误信息：未找到指定标记的组件\n\\[box 错误 style 16\\]\n$");
 }
 
-TEST(StartUp, WithoutADisplayStandardErrorSaysWhyAndTheStatusIs255)
+TEST(StartUp, WithoutADisplayStandardErrorSaysWhyOnOneLineAndTheStatusIs255)
 {
-    auto start = [] {
-        auto platform = std::make_unique<toolkit::HeadlessPlatform>();
-        platform->set_open_fails("cannot open the display");
-        toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit(designs_only({&plain_window()}));
+    const struct {
+        std::vector<std::string> reasons; // of each platform tried, in order
+        std::string line;
+    } cases[] = {
+        {{"cannot open the display"}, "cannot open the display"},
+        {{"no compositor", "no X display"}, "no compositor; no X display"},
     };
-    EXPECT_EXIT(start(), ::testing::ExitedWithCode(255), "无法打开图形显示：cannot open the display");
+    for (const auto& c : cases) {
+        auto start = [&c] {
+            std::vector<std::unique_ptr<toolkit::Platform>> platforms;
+            for (const std::string& reason : c.reasons) {
+                auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+                platform->set_open_fails(reason);
+                platforms.push_back(std::move(platform));
+            }
+            toolkit::install_platforms(std::move(platforms));
+            toolkit::register_cleanup(report_cleanup);
+            toolkit::start_toolkit(designs_only({&plain_window()}));
+        };
+        EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
+                    "^" + std::string(program_invocation_short_name) + ": " + c.line + "\n$");
+    }
 }
 
 TEST(StartUp, UnreadableDesignsAndUnknownWindowsAreFatal)

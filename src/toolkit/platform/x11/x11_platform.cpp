@@ -11,7 +11,9 @@
 #include "toolkit/platform/x11/quit_signals.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
 #include "toolkit/platform/x11/sdl_x11.h"
+#include "toolkit/platform/x11/standard_error_capture.h"
 #include "toolkit/platform/x11/x11_errors.h"
+#include "toolkit/platform/x11/x_display_probe.h"
 #include "toolkit/platform/x11/x_resources.h"
 
 #include <SDL.h>
@@ -37,6 +39,19 @@ bool same_pixel_layout_as_cairo(Uint32 format)
 {
     // Both are 32-bit words of alpha (or padding), red, green, blue.
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+// Whether SDL can convert our frames to the display's pixels: it has no window
+// surface for a format it does not know, and a palette or fewer than 15 bits
+// would band or scramble the colours. (An 8-bit display, as old VNC servers
+// offer, is of these.)
+bool drawable_pixels()
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return true; // nothing known against it
+    return mode.format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(mode.format) &&
+           SDL_BITSPERPIXEL(mode.format) >= 15;
 }
 
 // SDL connects to the session bus as it starts. Where there is none, libdbus
@@ -71,6 +86,11 @@ bool sdl_start()
     return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
 }
 
+// What the start needs at the most, with room to spare: the quit signals'
+// pipe, two display connections and the authority file, the capture of
+// standard error, SDL's own and the fonts'.
+constexpr int kDescriptorsToStart = 16;
+
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override { close(); }
@@ -86,21 +106,54 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (!std::getenv("DISPLAY")) {
+        const char* display_name = std::getenv("DISPLAY");
+        if (!display_name) {
             error = "cannot open the display (DISPLAY is not set)";
+            return false;
+        }
+        const std::string display = "the X display \"" + std::string(display_name) + "\"";
+        if (std::optional<std::string> shortage = descriptor_shortage(kDescriptorsToStart)) {
+            error = "cannot open " + display + ": " + *shortage;
+            return false;
+        }
+        if (int failure = quit_signals::take_over(); failure != 0) {
+            error = "cannot open " + display + ": no descriptors for the quit signals' pipe (" +
+                    std::strerror(failure) + ")";
+            return false;
+        }
+        XDisplayProbe probe = probe_x_display(display_name);
+        if (!probe.facts) {
+            error = "cannot open " + display + ": " + probe.failure;
+            quit_signals::give_back();
             return false;
         }
         // Always SDL's X11 driver, whatever SDL_VIDEODRIVER says: its other
         // drivers either show nothing or cannot show a software surface.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-        quit_signals::take_over();
         install_x_error_handlers();
-        if (!sdl_start()) {
-            error = std::string("cannot open the display: ") + SDL_GetError();
+        StandardErrorCapture capture;
+        bool sdl_started = sdl_start();
+        std::string said = capture.finish();
+        if (!sdl_started) {
+            // The probe got through a moment ago: the server went since, or
+            // found no descriptor left for SDL's connection (told with the
+            // probe's still open, as SDL was).
+            error = "cannot open " + display + ": " + x_connection_failure(x_server_address(display_name), said);
             quit_signals::give_back();
             return false;
         }
+        probe.connection.reset();
+        std::fputs(said.c_str(), stderr); // SDL's and Xlib's own notes on the way, as they were
         install_x_error_handlers();
+        if (!drawable_pixels()) {
+            error = "cannot draw on " + display + ": its default visual, " +
+                    x_visual_class_name(probe.facts->visual_class) + " of depth " +
+                    std::to_string(probe.facts->depth) +
+                    ", has no pixel format the program can draw in (TrueColor or DirectColor of depth 15, 16 or 24)";
+            close_sdl();
+            return false;
+        }
+        m_x_resources = std::move(probe.facts->resources);
         quit_signals::set_event_queue_open(true);
         SDL_StopTextInput();
         // X events of our windows, to learn of one destroyed behind our back.
@@ -148,7 +201,7 @@ public:
     // The desktop's X resource Xft.dpi, as GTK and Qt read it.
     std::optional<int> desktop_scale() override
     {
-        std::optional<std::string> dpi = x_resource("Xft.dpi");
+        std::optional<std::string> dpi = m_x_resources ? x_resource_value(*m_x_resources, "Xft.dpi") : std::nullopt;
         return dpi ? scale_for_dpi(*dpi) : std::nullopt;
     }
 
@@ -481,6 +534,7 @@ private:
     }
 
     bool m_open = false;
+    std::optional<std::string> m_x_resources; // read as the display was opened
     PlatformPictures m_pictures;
     int m_scale = 1;
     std::vector<CairoSurface> m_icons; // smallest first
