@@ -58,6 +58,7 @@ expect_refusal "no cookie for $DISPLAY" \
   "xinglan: cannot open the X display \"$DISPLAY\": not authorised (the X server refused the connection: Authorization required, but no authorization protocol specified)" \
   XAUTHORITY="$E2E_TMP/no-cookie"
 # With 5 descriptors the program could not even read its cookie.
+# shellcheck disable=SC2016 # the program's path is the inner shell's $0
 expect_refusal "ulimit -n 5 on $DISPLAY" \
   "xinglan: cannot open the X display \"$DISPLAY\": out of file descriptors (16 are needed, [0-9] more can be opened; ulimit -n sets the limit)" \
   bash -c 'ulimit -n 5 && exec "$0"' "$E2E_PROGRAM"
