@@ -2,7 +2,8 @@
 # Without a display it can draw on, the program says why on standard error, on
 # one line naming the display, and ends with status 255 (the designed -1),
 # without a crash or a hang: no server there, a server that refuses it, no
-# descriptors left to connect with, pixels it has no format for.
+# descriptors left to connect with. (Pixels it has no format for:
+# display_depth_test.sh.)
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh" "${1:-}"
@@ -64,8 +65,3 @@ expect_refusal "ulimit -n 5 on $DISPLAY" \
   bash -c 'ulimit -n 5 && exec "$0"' "$E2E_PROGRAM"
 e2e_stop_xvfb
 unset XAUTHORITY
-
-# 8 bits a pixel, as old VNC servers offer: the program has nothing to draw in.
-e2e_start_xvfb 1024x768 8
-expect_refusal "an 8-bit display" \
-  "xinglan: cannot draw on the X display \"$DISPLAY\": its default visual, PseudoColor of depth 8, has no pixel format the program can draw in (TrueColor or DirectColor of depth 15, 16 or 24)"

@@ -137,6 +137,27 @@ std::string remote_failure(const std::string& host, int port)
     }
 }
 
+std::optional<unsigned long> rgb_visual(const Xlib& xlib, Display* display, int screen)
+{
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    wanted.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* visuals = xlib.get_visual_info(display, VisualScreenMask | VisualClassMask, &wanted, &count);
+    std::optional<unsigned long> found;
+    for (int depth : {24, 32}) {
+        for (int i = 0; i < count && !found; ++i) {
+            const XVisualInfo& visual = visuals[i];
+            if (visual.depth == depth && visual.red_mask == 0xff0000 && visual.green_mask == 0xff00 &&
+                visual.blue_mask == 0xff)
+                found = visual.visualid;
+        }
+    }
+    if (visuals)
+        xlib.free(visuals);
+    return found;
+}
+
 } // namespace
 
 std::string x_connection_failure(const std::optional<XServerAddress>& address, std::string_view server_reason)
@@ -215,6 +236,7 @@ XDisplayProbe probe_x_display(const char* display_name)
     XDisplayFacts facts;
     facts.depth = DefaultDepth(display, screen);
     facts.visual_class = DefaultVisual(display, screen)->c_class;
+    facts.rgb_visual = rgb_visual(*xlib, display, screen);
     if (const char* resources = xlib->resource_manager_string(display))
         facts.resources = resources;
     probe.facts = std::move(facts);

@@ -22,6 +22,9 @@ namespace toolkit {
 struct XDisplayFacts {
     int depth = 0;        // of the screen's default visual
     int visual_class = 0; // of the default visual: TrueColor, PseudoColor ... (X11/X.h)
+    // A TrueColor visual of the screen with 8 bits of red, green and blue, 24
+    // deep (or 32); nothing when there is none.
+    std::optional<unsigned long> rgb_visual;
     std::optional<std::string> resources; // the desktop's X resources (x_resources.h)
 };
 
