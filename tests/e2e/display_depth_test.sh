@@ -31,7 +31,7 @@ show_at() {
   e2e_key "$E2E_MAIN" Escape
   e2e_expect_exit 0 "depth $1, Esc"
   # Notes of X errors (SDL waking a window that has just gone) are all it may say.
-  [[ -z $(grep -v ': X error .*; carrying on$' "$E2E_TMP/program.err") ]] ||
+  ! grep -qv ': X error .*; carrying on$' "$E2E_TMP/program.err" ||
     e2e_fail "depth $1: standard error: $(cat "$E2E_TMP/program.err")"
   e2e_stop_xvfb
 }
