@@ -146,15 +146,17 @@ TEST(PlatformCandidates, WhenNoneOpensTheMessageNamesEveryReasonInOrder)
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(none_opens(), ::testing::ExitedWithCode(255),
-                "错误信息：无法打开图形显示：the Wayland compositor wayland-9 does not answer; cannot open the display "
-                "\\(DISPLAY is not set\\)\n$");
+                "^" + std::string(program_invocation_short_name) +
+                    ": the Wayland compositor wayland-9 does not answer; cannot open the display "
+                    "\\(DISPLAY is not set\\)\n$");
 
     auto nothing_to_open = [] {
         toolkit::install_platforms({}, {"the Wayland compositor wayland-9 does not answer"});
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(nothing_to_open(), ::testing::ExitedWithCode(255),
-                "错误信息：无法打开图形显示：the Wayland compositor wayland-9 does not answer\n$");
+                "^" + std::string(program_invocation_short_name) +
+                    ": the Wayland compositor wayland-9 does not answer\n$");
 }
 
 TEST(FatalErrorText, CodeAndMessageLinesAppearOnlyWhenGiven)
@@ -187,28 +189,15 @@ TEST(FatalError, ShowsTheErrorBoxAfterWritingTheText)
 
 TEST(StartUp, WithoutADisplayStandardErrorSaysWhyOnOneLineAndTheStatusIs255)
 {
-    const struct {
-        std::vector<std::string> reasons; // of each platform tried, in order
-        std::string line;
-    } cases[] = {
-        {{"cannot open the display"}, "cannot open the display"},
-        {{"no compositor", "no X display"}, "no compositor; no X display"},
+    auto start = [] {
+        auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+        platform->set_open_fails("cannot open the display");
+        toolkit::install_platform(std::move(platform));
+        toolkit::register_cleanup(report_cleanup);
+        toolkit::start_toolkit(designs_only({&plain_window()}));
     };
-    for (const auto& c : cases) {
-        auto start = [&c] {
-            std::vector<std::unique_ptr<toolkit::Platform>> platforms;
-            for (const std::string& reason : c.reasons) {
-                auto platform = std::make_unique<toolkit::HeadlessPlatform>();
-                platform->set_open_fails(reason);
-                platforms.push_back(std::move(platform));
-            }
-            toolkit::install_platforms(std::move(platforms));
-            toolkit::register_cleanup(report_cleanup);
-            toolkit::start_toolkit(designs_only({&plain_window()}));
-        };
-        EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
-                    "^" + std::string(program_invocation_short_name) + ": " + c.line + "\n$");
-    }
+    EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
+                "^" + std::string(program_invocation_short_name) + ": cannot open the display\n$");
 }
 
 TEST(StartUp, UnreadableDesignsAndUnknownWindowsAreFatal)
