@@ -1,8 +1,10 @@
-// Why an X display cannot be opened, in words: where a display name's server
-// listens, what a failed connection to it says, and the server's own reason
-// caught from standard error.
+// Why a display cannot be opened, in words: where an X display name's server
+// listens, what a failed connection to an X server or a Wayland compositor
+// says, and an X server's own reason caught from standard error.
 
-#include "toolkit/platform/x11/standard_error_capture.h"
+#include "toolkit/platform/connection_failure.h"
+#include "toolkit/platform/standard_error_capture.h"
+#include "toolkit/platform/wayland/wayland_platform.h"
 #include "toolkit/platform/x11/x_display_probe.h"
 #include "toolkit/platform/x11/x_server_address.h"
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -59,7 +62,7 @@ TEST(XServerAddress, LocalNamesAreSocketsAndOthersTcpPorts)
         EXPECT_EQ(toolkit::x_server_address(c.name, "/sockets"), c.address) << c.name;
 }
 
-// A folder of local X sockets of the test's own.
+// A folder of display servers' sockets of the test's own.
 class XConnectionFailure : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,12 +80,12 @@ protected:
 
     std::optional<XServerAddress> address(int number) { return toolkit::x_server_address(":" + std::to_string(number), m_folder); }
 
-    // A socket at display `number`'s place, listening or not.
-    void socket_at(int number, bool listening)
+    // A socket of that name in the folder, listening or not.
+    void socket_at(const std::string& name, bool listening)
     {
         sockaddr_un where{};
         where.sun_family = AF_UNIX;
-        std::snprintf(where.sun_path, sizeof where.sun_path, "%s/X%d", m_folder.c_str(), number);
+        std::snprintf(where.sun_path, sizeof where.sun_path, "%s/%s", m_folder.c_str(), name.c_str());
         int socket_fd = socket(AF_UNIX, SOCK_STREAM, 0);
         ASSERT_EQ(bind(socket_fd, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
         if (listening) {
@@ -97,12 +100,12 @@ protected:
 
 TEST_F(XConnectionFailure, SaysWhetherTheDisplayIsMissingRefusesOrIsNotAuthorised)
 {
-    socket_at(1, false); // left behind by a server that has gone
-    socket_at(2, true);  // a server that closes at once
+    socket_at("X1", false); // left behind by a server that has gone
+    socket_at("X2", true);  // a server that closes at once
     EXPECT_EQ(toolkit::x_connection_failure(address(0), ""),
               "no such display (no X server listens at " + m_folder + "/X0)");
     EXPECT_EQ(toolkit::x_connection_failure(address(1), ""),
-              "connection refused (the X server's socket " + m_folder + "/X1 is there, but no server accepts on it)");
+              "connection refused (the X server's socket " + m_folder + "/X1 is there, but nothing accepts on it)");
     EXPECT_EQ(toolkit::x_connection_failure(address(2), ""),
               "the X server at " + m_folder + "/X2 ended the connection before it began");
     // What libxcb writes for the server, on one line.
@@ -137,7 +140,7 @@ TEST_F(XConnectionFailure, ARemoteServerThatRefusesOrAHostThatIsNotFound)
 // refuse a client whose authority file could not be read.
 TEST_F(XConnectionFailure, OutOfDescriptorsIsSaidBeforeAnythingElse)
 {
-    socket_at(2, true);
+    socket_at("X2", true);
     auto exhausted = [this] {
         std::optional<XServerAddress> listening = address(2);
         rlimit limit{};
@@ -151,10 +154,74 @@ TEST_F(XConnectionFailure, OutOfDescriptorsIsSaidBeforeAnythingElse)
         std::exit(0);
     };
     EXPECT_EXIT(exhausted(), ::testing::ExitedWithCode(0),
-                "\\[out of file descriptors \\(Too many open files\\)\\] "
-                "\\[out of file descriptors \\(Too many open files\\)\\] "
+                "\\[out of file descriptors \\(2 are needed, 0 more can be opened; ulimit -n sets the limit\\)\\] "
+                "\\[out of file descriptors \\(2 are needed, 0 more can be opened; ulimit -n sets the limit\\)\\] "
                 "\\[out of file descriptors \\(16 are needed, 0 more can be opened; ulimit -n sets the limit\\)\\]");
     EXPECT_EQ(toolkit::descriptor_shortage(16), std::nullopt);
+}
+
+// Variables set for a test, put back as they were.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    void set(const std::string& name, const std::optional<std::string>& value)
+    {
+        if (!m_saved.contains(name)) {
+            const char* now = std::getenv(name.c_str());
+            m_saved[name] = now ? std::optional<std::string>(now) : std::nullopt;
+        }
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+using WaylandConnectionFailure = XConnectionFailure;
+
+TEST_F(WaylandConnectionFailure, NamesTheCompositorAndSaysWhetherItIsMissingOrRefuses)
+{
+    socket_at("wayland-1", false); // left behind by a compositor that has gone
+    const std::string absolute = m_folder + "/wayland-1";
+    const struct {
+        std::string display;
+        std::optional<std::string> runtime_folder;
+        std::string error;
+    } cases[] = {
+        {"wayland-0", m_folder,
+         "cannot connect to the Wayland compositor \"wayland-0\": no such display (no compositor listens at " + m_folder +
+             "/wayland-0)"},
+        {"wayland-1", m_folder,
+         "cannot connect to the Wayland compositor \"wayland-1\": connection refused (the compositor's socket " + absolute +
+             " is there, but nothing accepts on it)"},
+        {absolute, std::nullopt,
+         "cannot connect to the Wayland compositor \"" + absolute + "\": connection refused (the compositor's socket " +
+             absolute + " is there, but nothing accepts on it)"},
+        {"wayland-0", std::nullopt,
+         "cannot connect to the Wayland compositor \"wayland-0\": no such display (XDG_RUNTIME_DIR, the folder of the "
+         "compositor's socket, is not set)"},
+        {"", m_folder, "WAYLAND_DISPLAY is not set"},
+    };
+    ScopedEnvironment environment;
+    environment.set("WAYLAND_SOCKET", std::nullopt);
+    for (const auto& c : cases) {
+        environment.set("WAYLAND_DISPLAY", c.display);
+        environment.set("XDG_RUNTIME_DIR", c.runtime_folder);
+        std::string error;
+        EXPECT_EQ(toolkit::connect_wayland_platform(error), nullptr) << c.display;
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(StandardErrorCapture, TakesWhatIsWrittenToDescriptor2AndPutsItBack)

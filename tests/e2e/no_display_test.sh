@@ -48,6 +48,12 @@ expect_refusal "no X server at :$missing" \
   "xinglan: cannot open the X display \":$missing\": no such display (no X server listens at /tmp/.X11-unix/X$missing)" \
   DISPLAY=":$missing"
 
+# The Wayland compositor alone, where none is.
+mkdir -m 700 "$E2E_TMP/runtime"
+expect_refusal "no Wayland compositor wayland-missing" \
+  "xinglan: cannot connect to the Wayland compositor \"wayland-missing\": no such display (no compositor listens at $E2E_TMP/runtime/wayland-missing)" \
+  XINGLAN_PLATFORM=wayland XDG_RUNTIME_DIR="$E2E_TMP/runtime" WAYLAND_DISPLAY=wayland-missing
+
 # A server that lets in only the holders of its cookie: one for any display
 # number (FamilyWild, no number), as the server's number is its own choice.
 cookie=$(mcookie)

@@ -7,11 +7,12 @@
 #include "toolkit/platform/x11/x11_platform.h"
 
 #include "toolkit/base/invariant.h"
+#include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/x11/quit_signals.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
 #include "toolkit/platform/x11/sdl_x11.h"
-#include "toolkit/platform/x11/standard_error_capture.h"
+#include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/x11/x11_errors.h"
 #include "toolkit/platform/x11/x_display_probe.h"
 #include "toolkit/platform/x11/x_resources.h"
@@ -117,11 +118,6 @@ bool sdl_start(std::optional<unsigned long> visual)
         unsetenv(kVisualVariable);
     return started;
 }
-
-// What the start needs at the most, with room to spare: the quit signals'
-// pipe, two display connections and the authority file, the capture of
-// standard error, SDL's own and the fonts'.
-constexpr int kDescriptorsToStart = 16;
 
 class SdlPlatform final : public Platform {
 public:

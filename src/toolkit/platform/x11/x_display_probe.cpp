@@ -1,19 +1,17 @@
 #include "toolkit/platform/x11/x_display_probe.h"
 
-#include "toolkit/platform/x11/standard_error_capture.h"
+#include "toolkit/platform/connection_failure.h"
+#include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/x11/xlib.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace toolkit {
 
@@ -43,31 +41,15 @@ std::string descriptors_exhausted(int error)
     return "out of file descriptors (" + std::string(std::strerror(error)) + ")";
 }
 
-// Xlib needs two descriptors to connect: the socket and the authority file.
-// errno when there are not two to spare.
-int missing_descriptors()
+// Connects a fresh TCP socket; 0 when it connects, else errno. A server that
+// does not answer within the time is the same as one that refuses.
+int try_connect(const addrinfo& candidate)
 {
-    int first = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    int error = first < 0 ? errno : 0;
-    int second = first < 0 ? -1 : open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (first >= 0 && second < 0)
-        error = errno;
-    for (int descriptor : {first, second}) {
-        if (descriptor >= 0)
-            close(descriptor);
-    }
-    return out_of_descriptors(error) ? error : 0;
-}
-
-// Connects a fresh socket; 0 when it connects, else errno. A server that does
-// not answer within the time is the same as one that refuses.
-int try_connect(int family, const sockaddr* address, socklen_t length)
-{
-    int socket_fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int socket_fd = socket(candidate.ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket_fd < 0)
         return errno;
     int error = 0;
-    if (connect(socket_fd, address, length) != 0) {
+    if (connect(socket_fd, candidate.ai_addr, candidate.ai_addrlen) != 0) {
         error = errno;
         if (error == EINPROGRESS) {
             pollfd writable{socket_fd, POLLOUT, 0};
@@ -83,30 +65,6 @@ int try_connect(int family, const sockaddr* address, socklen_t length)
     return error;
 }
 
-std::string local_failure(const std::string& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return "no such display (its socket's name " + path + " is too long)";
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    int error = try_connect(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    if (out_of_descriptors(error))
-        return descriptors_exhausted(error);
-    switch (error) {
-    case 0:
-        return "the X server at " + path + " ended the connection before it began";
-    case ENOENT:
-        return "no such display (no X server listens at " + path + ")";
-    case ECONNREFUSED:
-        return "connection refused (the X server's socket " + path + " is there, but no server accepts on it)";
-    case EACCES:
-        return "not authorised (the X server's socket " + path + " may not be opened by this user)";
-    default:
-        return "cannot connect to " + path + " (" + std::strerror(error) + ")";
-    }
-}
-
 std::string remote_failure(const std::string& host, int port)
 {
     addrinfo hints{};
@@ -120,7 +78,7 @@ std::string remote_failure(const std::string& host, int port)
     }
     int error = ECONNREFUSED;
     for (addrinfo* candidate = found; candidate; candidate = candidate->ai_next) {
-        error = try_connect(candidate->ai_family, candidate->ai_addr, candidate->ai_addrlen);
+        error = try_connect(*candidate);
         if (error == 0 || out_of_descriptors(error))
             break;
     }
@@ -162,37 +120,17 @@ std::optional<unsigned long> rgb_visual(const Xlib& xlib, Display* display, int 
 
 std::string x_connection_failure(const std::optional<XServerAddress>& address, std::string_view server_reason)
 {
-    // Without them Xlib cannot read the authority file, and the server then
-    // refuses a client that would otherwise be welcome.
-    if (int error = missing_descriptors(); error != 0)
-        return descriptors_exhausted(error);
+    // Xlib needs two: the socket and the authority file. Without the second
+    // the server refuses a client that would otherwise be welcome.
+    if (std::optional<std::string> shortage = descriptor_shortage(2))
+        return *shortage;
     if (std::string reason = one_line(server_reason); !reason.empty())
         return "not authorised (the X server refused the connection: " + reason + ")";
     if (!address)
         return "no such display (the name is not of the form [host]:number[.screen])";
     if (address->host.empty())
-        return local_failure(address->socket_path);
+        return unix_socket_failure(address->socket_path, "X server");
     return remote_failure(address->host, address->tcp_port);
-}
-
-std::optional<std::string> descriptor_shortage(int needed)
-{
-    std::vector<int> opened;
-    int error = 0;
-    while (static_cast<int>(opened.size()) < needed) {
-        int descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            error = errno;
-            break;
-        }
-        opened.push_back(descriptor);
-    }
-    for (int descriptor : opened)
-        close(descriptor);
-    if (!out_of_descriptors(error))
-        return std::nullopt;
-    return "out of file descriptors (" + std::to_string(needed) + " are needed, " + std::to_string(opened.size()) +
-           " more can be opened; ulimit -n sets the limit)";
 }
 
 std::string x_visual_class_name(int visual_class)

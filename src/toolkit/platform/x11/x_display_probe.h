@@ -49,12 +49,6 @@ XDisplayProbe probe_x_display(const char* display_name);
 // descriptors.
 std::string x_connection_failure(const std::optional<XServerAddress>& address, std::string_view server_reason);
 
-// Why the process cannot open `needed` more descriptors, in words; nothing
-// when it can. A process started with a low limit (ulimit -n) fails in odd
-// places otherwise: a connection whose authority file cannot be read is
-// refused by the server as not authorised.
-std::optional<std::string> descriptor_shortage(int needed);
-
 // "TrueColor", "PseudoColor" ...
 std::string x_visual_class_name(int visual_class);
 

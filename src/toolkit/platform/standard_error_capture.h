@@ -1,11 +1,12 @@
 #pragma once
 
-// Catches what is written to standard error for a while. libxcb writes the
-// reason a server gives for refusing a client straight to descriptor 2, a
-// line in its own voice among the program's; caught, it becomes part of the
-// program's message. Without descriptors to spare nothing is caught, and the
-// text goes to standard error as it would have. Only while no other thread
-// writes there.
+// Catches what is written to standard error for a while. Display libraries
+// write why they cannot connect straight to descriptor 2 (libxcb the reason
+// an X server gives for refusing a client, libwayland a missing runtime
+// folder), lines in their own voice among the program's; caught, they become
+// part of the program's message. Without descriptors to spare nothing is
+// caught, and the text goes to standard error as it would have. Only while
+// no other thread writes there.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "toolkit/platform/x11/standard_error_capture.h"
+#include "toolkit/platform/standard_error_capture.h"
 
 #include <fcntl.h>
 #include <unistd.h>
