@@ -112,6 +112,8 @@ TEST_F(XConnectionFailure, SaysWhetherTheDisplayIsMissingRefusesOrIsNotAuthorise
     EXPECT_EQ(toolkit::x_connection_failure(address(2), "Authorization required, but no authorization\nprotocol specified\n"),
               "not authorised (the X server refused the connection: Authorization required, but no authorization "
               "protocol specified)");
+    EXPECT_EQ(toolkit::x_connection_failure(address(2), "Maximum number of clients reached"),
+              "connection refused (the X server refused the connection: Maximum number of clients reached)");
     EXPECT_EQ(toolkit::x_connection_failure(std::nullopt, ""),
               "no such display (the name is not of the form [host]:number[.screen])");
 }

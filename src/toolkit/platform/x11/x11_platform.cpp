@@ -9,10 +9,10 @@
 #include "toolkit/base/invariant.h"
 #include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/process_launch.h"
+#include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/x11/quit_signals.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
 #include "toolkit/platform/x11/sdl_x11.h"
-#include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/x11/x11_errors.h"
 #include "toolkit/platform/x11/x_display_probe.h"
 #include "toolkit/platform/x11/x_resources.h"
@@ -132,7 +132,7 @@ public:
             error = "cannot open the display (DISPLAY is not set)";
             return false;
         }
-        if (!start_sdl_on(display_name, error))
+        if (!open_display(display_name, error))
             return false;
         quit_signals::set_event_queue_open(true);
         SDL_StopTextInput();
@@ -365,7 +365,7 @@ public:
 private:
     // SDL on the X display, or the reason in words why not: no server there,
     // one that refuses us, no descriptors left, pixels SDL has no format for.
-    bool start_sdl_on(const char* display_name, std::string& error)
+    bool open_display(const char* display_name, std::string& error)
     {
         const std::string display = "the X display \"" + std::string(display_name) + "\"";
         if (std::optional<std::string> shortage = descriptor_shortage(kDescriptorsToStart)) {
@@ -383,14 +383,14 @@ private:
             quit_signals::give_back();
             return false;
         }
-        if (!start_sdl(display_name, std::nullopt, error))
+        if (!connect_sdl(display_name, std::nullopt, error))
             return false;
         if (!drawable_pixels() && probe.facts->rgb_visual) {
             // SDL has no format for the default visual's pixels (those 30
             // bits deep), but the screen offers a visual of 8 bits a colour
             // too: the X server converts what is drawn in it.
             SDL_Quit();
-            if (!start_sdl(display_name, probe.facts->rgb_visual, error))
+            if (!connect_sdl(display_name, probe.facts->rgb_visual, error))
                 return false;
         }
         probe.connection.reset();
@@ -409,7 +409,7 @@ private:
     // With the probe's connection still open: SDL's connection then finds
     // the descriptors as they are, and a server without other clients does
     // not reset in between.
-    static bool start_sdl(const char* display_name, std::optional<unsigned long> visual, std::string& error)
+    static bool connect_sdl(const char* display_name, std::optional<unsigned long> visual, std::string& error)
     {
         install_x_error_handlers();
         StandardErrorCapture capture;

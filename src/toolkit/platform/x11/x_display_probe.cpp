@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -124,8 +125,11 @@ std::string x_connection_failure(const std::optional<XServerAddress>& address, s
     // the server refuses a client that would otherwise be welcome.
     if (std::optional<std::string> shortage = descriptor_shortage(2))
         return *shortage;
-    if (std::string reason = one_line(server_reason); !reason.empty())
-        return "not authorised (the X server refused the connection: " + reason + ")";
+    if (std::string reason = one_line(server_reason); !reason.empty()) {
+        bool about_authority = reason.find("uthori") != std::string::npos; // -ization, -ised, -ized
+        return std::string(about_authority ? "not authorised" : "connection refused") +
+               " (the X server refused the connection: " + reason + ")";
+    }
     if (!address)
         return "no such display (the name is not of the form [host]:number[.screen])";
     if (address->host.empty())
@@ -170,6 +174,7 @@ XDisplayProbe probe_x_display(const char* display_name)
         probe.failure = x_connection_failure(x_server_address(display_name ? display_name : ""), server_reason);
         return probe;
     }
+    std::fputs(server_reason.c_str(), stderr); // Xlib's own notes, if any, as they were
     int screen = DefaultScreen(display);
     XDisplayFacts facts;
     facts.depth = DefaultDepth(display, screen);
