@@ -119,6 +119,7 @@ full_session() {
   if [[ $dismiss == sigterm ]]; then
     sleep 1 # an opener started as the program ended has written its line by now
     e2e_expect_launches 0 "farewell taken away by SIGTERM"
+    e2e_ok "farewell taken away by SIGTERM: standard error: $(paste -sd'|' "$E2E_TMP/program.err")"
   else
     e2e_expect_launches 1 "farewell dismissed by $dismiss"
   fi
