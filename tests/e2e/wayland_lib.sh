@@ -1,0 +1,291 @@
+# shellcheck shell=bash
+# Sourced by the Wayland end-to-end tests after lib.sh: a Wayland compositor
+# nested in the test's own Xvfb with software rendering, and the real program
+# as its client.
+#
+#   sway    server-side decorations and xdg-activation; runs as an unprivileged
+#           user (it refuses root) with a private XDG_RUNTIME_DIR; its IPC
+#           (swaymsg) reports every window's app_id, title and geometry, and
+#           closes the focused window as its own close does.
+#   weston  no xdg-decoration, so libdecor draws the frame; runs as root; it
+#           reports nothing, so windows are found in screenshots.
+#
+# The compositor's output fills the Xvfb screen from its top left corner, so a
+# logical point (x, y) of the compositor is the screen pixel (x, y) times the
+# output scale. lib.sh's clicks and pixel readers work unchanged: E2E_WIN_X and
+# E2E_WIN_Y are the client area's place on the screen, E2E_SCALE is the output
+# scale.
+#
+# Usage: source wayland_lib.sh   (after lib.sh)
+
+readonly WL_APP_ID=example.norvane.xinglan
+WL_COMPOSITOR=          # sway or weston, once started
+WL_RUNTIME=             # the compositor's XDG_RUNTIME_DIR
+WL_SOCKET=              # its Wayland socket, a full path
+WL_OUTPUT_W=0           # the output's logical size
+WL_OUTPUT_H=0
+WL_ACTIVATIONS=$E2E_TMP/activations.log
+export SWAYSOCK=
+
+# A solid background for weston, a colour the program never draws: what is not
+# this colour is a window.
+readonly WL_WESTON_BACKGROUND=1F3F5F
+
+# The recording opener of lib.sh, which also notes the activation its launch
+# was given: one line per launch, "XDG_ACTIVATION_TOKEN=... DESKTOP_STARTUP_ID=...".
+cat >"$E2E_TMP/bin/xdg-open" <<EOF
+#!/bin/sh
+line=\$(basename "\$0")
+for word in "\$@"; do line="\$line\$(printf '\t')\$word"; done
+printf 'XDG_ACTIVATION_TOKEN=%s DESKTOP_STARTUP_ID=%s\n' "\${XDG_ACTIVATION_TOKEN-(unset)}" \
+  "\${DESKTOP_STARTUP_ID-(unset)}" >>"$WL_ACTIVATIONS"
+printf '%s\n' "\$line" >>"$E2E_LAUNCHES"
+EOF
+chmod +x "$E2E_TMP/bin/xdg-open"
+
+# --- the compositors ------------------------------------------------------------------
+
+# wl_start_compositor sway|weston SCALE: a fresh Xvfb with the compositor in it,
+# its output at SCALE, ready for clients. Sets E2E_SCALE to SCALE. The
+# compositor counts as lib.sh's window manager: its clean-up ends it.
+wl_start_compositor() {
+  local scale=$2
+  # Room for the 680x527 window and its frame at every scale.
+  case $scale in
+    1) WL_OUTPUT_W=1024 WL_OUTPUT_H=768 ;;
+    2) WL_OUTPUT_W=800 WL_OUTPUT_H=600 ;;
+    *) e2e_fail "wl_start_compositor: no output size for scale $scale" ;;
+  esac
+  E2E_SCALE=$scale
+  e2e_start_xvfb "$((WL_OUTPUT_W * scale))x$((WL_OUTPUT_H * scale))"
+  WL_COMPOSITOR=$1
+  WL_RUNTIME=$(mktemp -d "$E2E_TMP/runtime.XXXXXX")
+  chmod 700 "$WL_RUNTIME"
+  case $1 in
+    sway) wl_start_sway "$scale" ;;
+    weston) wl_start_weston "$scale" ;;
+    *) e2e_fail "wl_start_compositor: unknown compositor $1" ;;
+  esac
+}
+
+# wl_stop_compositor: ends the program if it still runs, the compositor and the Xvfb.
+wl_stop_compositor() {
+  if [[ -n $E2E_PROGRAM_PID ]]; then
+    kill -9 "$E2E_PROGRAM_PID" 2>/dev/null || true
+    wait "$E2E_PROGRAM_PID" 2>/dev/null || true
+    E2E_PROGRAM_PID=
+  fi
+  if [[ -n $E2E_WM_PID ]]; then
+    kill "$E2E_WM_PID" 2>/dev/null || true
+    wait "$E2E_WM_PID" 2>/dev/null || true
+    E2E_WM_PID=
+  fi
+  e2e_stop_xvfb
+  WL_COMPOSITOR= WL_SOCKET= SWAYSOCK=
+}
+
+wl_compositor_gone() {
+  local log=$1
+  if ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+    e2e_fail "$WL_COMPOSITOR ended as it started: $(tail -n 20 "$log")"
+  fi
+}
+
+wl_sway_ready() {
+  wl_compositor_gone "$E2E_TMP/sway.log"
+  local socket
+  for socket in "$WL_RUNTIME"/sway-ipc.*.sock; do
+    [[ -S $socket ]] || return 1
+    SWAYSOCK=$socket
+  done
+  [[ -S $WL_SOCKET ]] && swaymsg -t get_outputs 2>/dev/null | jq -e 'any(.[]; .active)' >/dev/null
+}
+
+wl_start_sway() {
+  local scale=$1 config=$E2E_TMP/sway.conf
+  cat >"$config" <<EOF
+output X11-1 resolution $((WL_OUTPUT_W * scale))x$((WL_OUTPUT_H * scale)) position 0 0 scale $scale
+xwayland disable
+EOF
+  chmod 644 "$config"
+  chown nobody:nogroup "$WL_RUNTIME"
+  # The test's folder must be open to the compositor's user for its configuration.
+  chmod 711 "$E2E_TMP"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$WL_RUNTIME" \
+    WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$config" >"$E2E_TMP/sway.log" 2>&1 &
+  E2E_WM_PID=$!
+  WL_SOCKET=$WL_RUNTIME/wayland-1
+  e2e_poll 20 wl_sway_ready || e2e_fail "sway did not start within 20 s: $(tail -n 20 "$E2E_TMP/sway.log")"
+  local output
+  output=$(swaymsg -t get_outputs | jq -r '.[0] | "\(.scale) \(.rect.x) \(.rect.y) \(.rect.width)x\(.rect.height)"')
+  [[ $output == "$scale 0 0 ${WL_OUTPUT_W}x$WL_OUTPUT_H" ]] ||
+    e2e_fail "sway's output is \"$output\" (scale, place, size), expected \"$scale 0 0 ${WL_OUTPUT_W}x$WL_OUTPUT_H\""
+  echo "sway $(sway --version | awk '{print $3}') on $DISPLAY, output ${WL_OUTPUT_W}x$WL_OUTPUT_H at scale $scale"
+}
+
+wl_weston_ready() {
+  wl_compositor_gone "$E2E_TMP/weston.log"
+  [[ -S $WL_SOCKET ]] || return 1
+  # The shell has drawn the desktop: the background's colour in both corners.
+  e2e_shot "$E2E_TMP/desktop.png"
+  [[ $(convert "$E2E_TMP/desktop.png" -format "%[hex:p{0,0}] %[hex:p{$((WL_OUTPUT_W * E2E_SCALE - 1)),$((WL_OUTPUT_H * E2E_SCALE - 1))}]" info:) == \
+    "$WL_WESTON_BACKGROUND $WL_WESTON_BACKGROUND" ]]
+}
+
+wl_start_weston() {
+  local scale=$1 config=$E2E_TMP/weston.ini
+  # No idle fade, no lock, no panel, no animations, no on-screen keyboard.
+  cat >"$config" <<EOF
+[core]
+idle-time=0
+[shell]
+background-color=0xff$WL_WESTON_BACKGROUND
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+[input-method]
+path=
+EOF
+  env XDG_RUNTIME_DIR="$WL_RUNTIME" weston --config="$config" --backend=x11-backend.so --use-pixman \
+    --width="$WL_OUTPUT_W" --height="$WL_OUTPUT_H" --scale="$scale" --socket=xinglan-test \
+    --idle-time=0 >"$E2E_TMP/weston.log" 2>&1 &
+  E2E_WM_PID=$!
+  WL_SOCKET=$WL_RUNTIME/xinglan-test
+  e2e_poll 20 wl_weston_ready || e2e_fail "weston did not start within 20 s: $(tail -n 20 "$E2E_TMP/weston.log")"
+  echo "weston $(weston --version | awk '{print $2}') on $DISPLAY, output ${WL_OUTPUT_W}x$WL_OUTPUT_H at scale $scale"
+}
+
+# wl_kill_compositor: the compositor dies at once (SIGKILL), as a crash does.
+wl_kill_compositor() {
+  kill -9 "$E2E_WM_PID"
+  wait "$E2E_WM_PID" 2>/dev/null || true
+  E2E_WM_PID=
+}
+
+# --- sway's report ----------------------------------------------------------------------
+
+# wl_sway_windows: one JSON object a line for each window sway shows:
+#   {"app_id", "name", "pid", "focused", "floating", "x", "y", "width", "height"}
+# x and y are the content's top left corner in logical pixels, width and height
+# its size (the surface's window geometry).
+wl_sway_windows() {
+  swaymsg -t get_tree | jq -c '
+    recurse(.nodes[]?, .floating_nodes[]?)
+    | select(.pid? != null and .visible == true)
+    | { app_id, name, pid, focused, floating: (.type == "floating_con"),
+        x: (.rect.x + .window_rect.x), y: (.rect.y + .window_rect.y),
+        width: .geometry.width, height: .geometry.height }'
+}
+
+# wl_sway_window JQ_CONDITION: the first window meeting the condition, or nothing.
+wl_sway_window() { wl_sway_windows | jq -c "select($1)" | head -n 1; }
+
+# --- the program ----------------------------------------------------------------------------
+
+# wl_start_program [NAME=VALUE | -u NAME]...: starts the program as a client of
+# the compositor (WAYLAND_DISPLAY the socket's full path under sway, its name
+# in the program's XDG_RUNTIME_DIR under weston), with these changes to its
+# environment and empty launch logs. DISPLAY still names the Xvfb: the program
+# must choose Wayland all the same. Waits for the main window to be mapped and
+# painted, and sets E2E_WIN_X and E2E_WIN_Y to its client area's place.
+wl_start_program() {
+  : >"$E2E_LAUNCHES"
+  : >"$WL_ACTIVATIONS"
+  local display=(WAYLAND_DISPLAY="$WL_SOCKET")
+  if [[ $WL_COMPOSITOR == weston ]]; then display=(WAYLAND_DISPLAY="$(basename "$WL_SOCKET")" XDG_RUNTIME_DIR="$WL_RUNTIME"); fi
+  PATH="$E2E_TMP/bin:$PATH" env --default-signal=INT,TERM \
+    -u XINGLAN_SCALE -u GDK_SCALE -u XINGLAN_PLATFORM -u SDL_VIDEODRIVER -u XDG_ACTIVATION_TOKEN -u DESKTOP_STARTUP_ID \
+    "${display[@]}" "$@" "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" \
+    >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
+  E2E_PROGRAM_PID=$!
+  e2e_poll 20 wl_main_shown || e2e_fail "the main window was not shown and painted within 20 s ($(wl_where_is_main))"
+}
+
+wl_where_is_main() {
+  if [[ $WL_COMPOSITOR == sway ]]; then
+    echo "sway shows: $(wl_sway_windows | paste -sd' ')"
+  else
+    e2e_shot "$E2E_TMP/where.png"
+    e2e_keep_shot_screen "$E2E_TMP/where.png" failed-to-show
+    echo "the instructions' green in the screenshot: $(wl_green_box "$E2E_TMP/where.png")"
+  fi
+}
+
+wl_check_running() {
+  if e2e_program_ended; then
+    local status=0
+    wait "$E2E_PROGRAM_PID" || status=$?
+    E2E_PROGRAM_PID=
+    e2e_fail "the program ended with status $status while a window was awaited"
+  fi
+}
+
+# The main window is where the compositor says (sway), or where its
+# instructions' green is (weston); either way the green must be in its place.
+wl_main_shown() {
+  wl_check_running
+  if [[ $WL_COMPOSITOR == sway ]]; then
+    local window
+    window=$(wl_sway_window ".pid == $E2E_PROGRAM_PID and .app_id == \"$WL_APP_ID\"")
+    [[ -n $window ]] || return 1
+    read -r E2E_WIN_X E2E_WIN_Y <<<"$(jq -r "\"\(.x * $E2E_SCALE) \(.y * $E2E_SCALE)\"" <<<"$window")"
+    e2e_painted
+  else
+    wl_find_by_green
+  fi
+}
+
+# The instructions label's green background: 320x136 design pixels at (14, 281)
+# of the client area. Nothing else on the screen is this green.
+readonly WL_GREEN=(320 136 14 281)
+
+# wl_green_box SHOT: the green's bounding box, "WxH+X+Y", or nothing.
+wl_green_box() {
+  convert "$1" -fill black +opaque '#00FF00' -format '%@' info: 2>/dev/null | grep -v '^0x0'
+}
+
+# Finds the main window in a screenshot by its green: sets E2E_WIN_X and E2E_WIN_Y.
+wl_find_by_green() {
+  local box w h x y n=$E2E_SCALE
+  e2e_shot "$E2E_TMP/painted.png"
+  box=$(wl_green_box "$E2E_TMP/painted.png") || return 1
+  IFS='x+' read -r w h x y <<<"$box"
+  ((w == n * WL_GREEN[0] && h == n * WL_GREEN[1])) || return 1
+  E2E_WIN_X=$((x - n * WL_GREEN[2]))
+  E2E_WIN_Y=$((y - n * WL_GREEN[3]))
+}
+
+# e2e_keep_shot_screen SHOT NAME: keeps the whole screen as $E2E_SHOTS/NAME.png
+# when E2E_SHOTS names a folder.
+e2e_keep_shot_screen() {
+  if [[ -n ${E2E_SHOTS:-} ]]; then
+    mkdir -p "$E2E_SHOTS"
+    cp "$1" "$E2E_SHOTS/$2.png"
+  fi
+}
+
+# wl_key KEY: a key pressed on the real keyboard, which the compositor gives
+# to the window that has its keyboard focus.
+wl_key() {
+  xdotool key "$1"
+}
+
+# wl_expect_activations N WHAT: each of the N launches recorded carries an
+# activation token from the compositor, also as DESKTOP_STARTUP_ID.
+wl_expect_activations() {
+  local line count=0 token startup
+  while IFS= read -r line; do
+    count=$((count + 1))
+    token=$(sed -n 's/^XDG_ACTIVATION_TOKEN=\([^ ]*\) .*/\1/p' <<<"$line")
+    startup=$(sed -n 's/.* DESKTOP_STARTUP_ID=\(.*\)$/\1/p' <<<"$line")
+    [[ -n $token && $token != "(unset)" ]] || e2e_fail "$2: launch $count carries no activation token ($line)"
+    [[ $startup == "$token" ]] || e2e_fail "$2: launch $count: DESKTOP_STARTUP_ID is not the token ($line)"
+  done <"$WL_ACTIVATIONS"
+  ((count == $1)) || e2e_fail "$2: $count launches noted by the opener, expected $1"
+  e2e_ok "$2: $count launch(es) with an activation token ($(head -n 1 "$WL_ACTIVATIONS"))"
+}
