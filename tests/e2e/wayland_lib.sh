@@ -81,7 +81,7 @@ wl_stop_compositor() {
     E2E_WM_PID=
   fi
   e2e_stop_xvfb
-  WL_COMPOSITOR= WL_SOCKET= SWAYSOCK=
+  WL_COMPOSITOR="" WL_SOCKET="" SWAYSOCK=""
 }
 
 wl_compositor_gone() {
@@ -187,7 +187,7 @@ wl_sway_window() { wl_sway_windows | jq -c "select($1)" | head -n 1; }
 
 # --- the program ----------------------------------------------------------------------------
 
-# wl_start_program [NAME=VALUE | -u NAME]...: starts the program as a client of
+# wl_start_program [-u NAME]... [NAME=VALUE]...: starts the program as a client of
 # the compositor (WAYLAND_DISPLAY the socket's full path under sway, its name
 # in the program's XDG_RUNTIME_DIR under weston), with these changes to its
 # environment and empty launch logs. DISPLAY still names the Xvfb: the program
@@ -200,7 +200,7 @@ wl_start_program() {
   if [[ $WL_COMPOSITOR == weston ]]; then display=(WAYLAND_DISPLAY="$(basename "$WL_SOCKET")" XDG_RUNTIME_DIR="$WL_RUNTIME"); fi
   PATH="$E2E_TMP/bin:$PATH" env --default-signal=INT,TERM \
     -u XINGLAN_SCALE -u GDK_SCALE -u XINGLAN_PLATFORM -u SDL_VIDEODRIVER -u XDG_ACTIVATION_TOKEN -u DESKTOP_STARTUP_ID \
-    "${display[@]}" "$@" "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" \
+    "$@" "${display[@]}" "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" \
     >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
   E2E_PROGRAM_PID=$!
   e2e_poll 20 wl_main_shown || e2e_fail "the main window was not shown and painted within 20 s ($(wl_where_is_main))"
@@ -229,6 +229,10 @@ wl_check_running() {
 # instructions' green is (weston); either way the green must be in its place.
 wl_main_shown() {
   wl_check_running
+  # A window on the X server would lie over the compositor's and pass for its.
+  if [[ -n $(xdotool search --class xinglan 2>/dev/null) ]]; then
+    e2e_fail "the program chose X11: its window is on the X server $DISPLAY"
+  fi
   if [[ $WL_COMPOSITOR == sway ]]; then
     local window
     window=$(wl_sway_window ".pid == $E2E_PROGRAM_PID and .app_id == \"$WL_APP_ID\"")
@@ -275,17 +279,97 @@ wl_key() {
   xdotool key "$1"
 }
 
-# wl_expect_activations N WHAT: each of the N launches recorded carries an
-# activation token from the compositor, also as DESKTOP_STARTUP_ID.
+# wl_expect_activations N token|none WHAT: each of the N launches the opener
+# noted carries an activation token from the compositor, also as
+# DESKTOP_STARTUP_ID (token), or neither of them (none).
 wl_expect_activations() {
   local line count=0 token startup
   while IFS= read -r line; do
     count=$((count + 1))
     token=$(sed -n 's/^XDG_ACTIVATION_TOKEN=\([^ ]*\) .*/\1/p' <<<"$line")
     startup=$(sed -n 's/.* DESKTOP_STARTUP_ID=\(.*\)$/\1/p' <<<"$line")
-    [[ -n $token && $token != "(unset)" ]] || e2e_fail "$2: launch $count carries no activation token ($line)"
-    [[ $startup == "$token" ]] || e2e_fail "$2: launch $count: DESKTOP_STARTUP_ID is not the token ($line)"
+    if [[ $2 == token ]]; then
+      [[ -n $token && $token != "(unset)" ]] || e2e_fail "$3: launch $count carries no activation token ($line)"
+      [[ $startup == "$token" ]] || e2e_fail "$3: launch $count: DESKTOP_STARTUP_ID is not the token ($line)"
+    else
+      [[ $token == "(unset)" && $startup == "(unset)" ]] || e2e_fail "$3: launch $count carries an activation token ($line)"
+    fi
   done <"$WL_ACTIVATIONS"
-  ((count == $1)) || e2e_fail "$2: $count launches noted by the opener, expected $1"
-  e2e_ok "$2: $count launch(es) with an activation token ($(head -n 1 "$WL_ACTIVATIONS"))"
+  ((count == $1)) || e2e_fail "$3: $count launches noted by the opener, expected $1"
+  if [[ $2 == token ]]; then
+    e2e_ok "$3: $count launch(es) with an activation token ($(head -n 1 "$WL_ACTIVATIONS"))"
+  else
+    e2e_ok "$3: $count launch(es) without an activation token"
+  fi
 }
+
+# --- pixels against the program's own composition ---------------------------------------
+
+# The parts of the client area that change from run to run, in design pixels
+# "x0,y0 x1,y1" (inclusive): the animated ball, and the five columns of
+# symbol pictures of the grid, which each deal fills anew.
+wl_changing_parts() {
+  local c x
+  echo "77,9 252,224"
+  for c in 0 1 2 3 4; do
+    x=$((623 - 58 * c))
+    echo "$x,18 $((x + 22)),496"
+  done
+}
+
+# wl_mask IN OUT: the changing parts blacked out, at scale E2E_SCALE.
+wl_mask() {
+  local draw=() part x0 y0 x1 y1 n=$E2E_SCALE
+  while read -r part; do
+    IFS=', ' read -r x0 y0 x1 y1 <<<"$part"
+    draw+=(-draw "rectangle $((n * x0)),$((n * y0)) $((n * x1 + n - 1)),$((n * y1 + n - 1))")
+  done < <(wl_changing_parts)
+  convert "$1" -fill black "${draw[@]}" "$2"
+}
+
+# wl_expect_composition SHOT WHAT: the client area in the screenshot is, pixel
+# for pixel, the program's own composition of its first sight at the same
+# scale (the screenshot tool on the headless platform), but for the changing
+# parts. XINGLAN_SCREENSHOT_TOOL names the tool; a build without it skips the
+# comparison and says so.
+wl_expect_composition() {
+  local tool=${XINGLAN_SCREENSHOT_TOOL:-} differing
+  if [[ -z $tool ]]; then
+    echo "skipped: $2: no screenshot tool in this build (XINGLAN_SCREENSHOT_TOOL)"
+    return
+  fi
+  [[ -f $E2E_TMP/composed-$E2E_SCALE.png ]] || "$tool" --scale="$E2E_SCALE" "$E2E_TMP/composed-$E2E_SCALE.png" ||
+    e2e_fail "the screenshot tool failed"
+  e2e_crop "$1" "$E2E_TMP/shown.png"
+  wl_mask "$E2E_TMP/shown.png" "$E2E_TMP/shown-masked.png"
+  wl_mask "$E2E_TMP/composed-$E2E_SCALE.png" "$E2E_TMP/composed-masked.png"
+  differing=$(compare -metric AE "$E2E_TMP/shown-masked.png" "$E2E_TMP/composed-masked.png" "$E2E_TMP/difference.png" 2>&1) || true
+  if [[ $differing != 0 ]]; then
+    e2e_keep_shot_screen "$E2E_TMP/difference.png" "failed-composition-difference"
+    e2e_keep_shot "$1" "failed-composition"
+    e2e_fail "$2: $differing pixels of the client area differ from the program's composition at scale $E2E_SCALE"
+  fi
+  e2e_ok "$2: the client area is the program's composition at scale $E2E_SCALE, pixel for pixel (but the ball and the symbols)"
+}
+
+# --- the compositor's close -------------------------------------------------------------
+
+wl_main_focused() {
+  [[ -n $(wl_sway_window ".pid == $E2E_PROGRAM_PID and .app_id == \"$WL_APP_ID\" and .name == \"$E2E_TITLE\" and .focused") ]]
+}
+
+# wl_close_main: the compositor asks the main window to close, as its own close
+# does: under sway its kill command on the focused main window, under weston
+# a click on the close button of the frame libdecor draws (at the title bar's
+# right end, over the client area's top right corner).
+wl_close_main() {
+  if [[ $WL_COMPOSITOR == sway ]]; then
+    e2e_poll 10 wl_main_focused || e2e_fail "sway never gave the main window the focus: $(wl_sway_windows)"
+    swaymsg kill >/dev/null
+  else
+    xdotool mousemove $((E2E_WIN_X + E2E_SCALE * (680 - WL_CLOSE_BUTTON[0]))) \
+      $((E2E_WIN_Y - E2E_SCALE * WL_CLOSE_BUTTON[1])) click 1
+  fi
+}
+# The centre of libdecor's close button: left of the client area's right edge, above its top.
+readonly WL_CLOSE_BUTTON=(16 12)

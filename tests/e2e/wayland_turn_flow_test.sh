@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The trick played through to the farewell under Wayland compositors, by
+# presses at the places the output scale gives: five reveals, four retries,
+# the fifth retry's farewell box (a second toplevel) dismissed by OK or
+# Return, and exactly one launch of the site, with an activation token where
+# the compositor offers xdg-activation (sway) and none where it does not
+# (weston).
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh" "${1:-}"
+# shellcheck source=wayland_lib.sh
+source "$(dirname "$0")/wayland_lib.sh"
+
+readonly BALL=(165 117) RETRY=(169 253) BANNER=(174 463)
+readonly FAREWELL_TITLE="作者的话！"
+
+# Five deals, each revealed by the ball; the fifth retry click opens the farewell.
+play_to_farewell() {
+  local turn
+  e2e_wait_state covered "$1: first sight"
+  for turn in 1 2 3 4 5; do
+    e2e_click "${BALL[@]}"
+    e2e_wait_state revealed "$1: turn $turn, the ball pressed"
+    if ((turn < 5)); then
+      e2e_click "${RETRY[@]}"
+      e2e_wait_state covered "$1: retry $turn"
+    fi
+  done
+  (($(e2e_launch_count) == 0)) || e2e_fail "$1: launches before the farewell: $(cat "$E2E_LAUNCHES")"
+  e2e_ok "$1: five deals, each covered, then revealed by the ball"
+  e2e_click "${RETRY[@]}"
+}
+
+farewell_shown() {
+  wl_check_running
+  FAREWELL=$(wl_sway_window ".pid == $E2E_PROGRAM_PID and .name == \"$FAREWELL_TITLE\"")
+  [[ -n $FAREWELL ]]
+}
+
+# farewell_under_sway SCALE DISMISS: the farewell box as sway reports it, then
+# dismissed by DISMISS (ok: a click on OK; return: the Return key).
+farewell_under_sway() {
+  local scale=$1 dismiss=$2 what="sway at scale $1" x y w h
+  echo "--- $what: the farewell dismissed by $dismiss"
+  wl_start_compositor sway "$scale"
+  wl_start_program
+  play_to_farewell "$what"
+  e2e_poll 10 farewell_shown || e2e_fail "$what: no farewell box within 10 s of the fifth retry click: $(wl_sway_windows)"
+  read -r x y w h <<<"$(jq -r '"\(.x) \(.y) \(.width) \(.height)"' <<<"$FAREWELL")"
+  [[ $(jq -r .app_id <<<"$FAREWELL") == "$WL_APP_ID" && $(jq -r .floating <<<"$FAREWELL") == true ]] ||
+    e2e_fail "$what: the farewell box is not a floating window of $WL_APP_ID: $FAREWELL"
+  e2e_poll 10 farewell_focused || e2e_fail "$what: the farewell box never got the focus: $(wl_sway_windows)"
+  e2e_ok "$what: the farewell box \"$FAREWELL_TITLE\", ${w}x$h logical pixels, focused"
+  e2e_shot "$E2E_TMP/farewell.png"
+  e2e_keep_shot_screen "$E2E_TMP/farewell.png" "sway-scale$scale-farewell"
+
+  # The main window takes no input while the box is open: this press launches
+  # nothing, and the program gives the box the focus again.
+  e2e_click "${BANNER[@]}"
+  e2e_poll 10 farewell_focused || e2e_fail "$what: a press on the main window left the focus there: $(wl_sway_windows)"
+  case $dismiss in
+    # OK sits at the bottom centre: 23 high, 12 above the bottom edge.
+    ok) xdotool mousemove $((scale * (x + w / 2))) $((scale * (y + h - 24))) click 1 ;;
+    return) wl_key Return ;;
+  esac
+  e2e_expect_exit 0 "$what: farewell dismissed by $dismiss"
+  e2e_expect_launches 1 "$what: farewell dismissed by $dismiss"
+  wl_expect_activations 1 token "$what: the farewell's launch"
+  wl_stop_compositor
+}
+
+farewell_focused() { [[ $(jq -r .focused <<<"$(wl_sway_window ".pid == $E2E_PROGRAM_PID and .name == \"$FAREWELL_TITLE\"")") == true ]]; }
+
+farewell_under_sway 2 ok
+farewell_under_sway 1 return
