@@ -98,7 +98,10 @@ wl_sway_ready() {
     [[ -S $socket ]] || return 1
     SWAYSOCK=$socket
   done
-  [[ -S $WL_SOCKET ]] && swaymsg -t get_outputs 2>/dev/null | jq -e 'any(.[]; .active)' >/dev/null
+  for socket in "$WL_RUNTIME"/wayland-*; do
+    [[ -S $socket ]] && WL_SOCKET=$socket
+  done
+  [[ -n $WL_SOCKET ]] && swaymsg -t get_outputs 2>/dev/null | jq -e 'any(.[]; .active)' >/dev/null
 }
 
 wl_start_sway() {
@@ -107,16 +110,20 @@ wl_start_sway() {
 output X11-1 resolution $((WL_OUTPUT_W * scale))x$((WL_OUTPUT_H * scale)) position 0 0 scale $scale
 xwayland disable
 EOF
-  chmod 644 "$config"
-  chown nobody:nogroup "$WL_RUNTIME"
-  # The test's folder must be open to the compositor's user for its configuration.
-  chmod 711 "$E2E_TMP"
-  setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$WL_RUNTIME" \
+  # sway refuses to run as root: as root the test runs it as nobody, whose
+  # runtime folder it is, and who must reach its configuration.
+  local as_user=()
+  if (($(id -u) == 0)); then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    chown nobody:nogroup "$WL_RUNTIME"
+    chmod 644 "$config"
+    chmod 711 "$E2E_TMP"
+  fi
+  "${as_user[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$WL_RUNTIME" \
     WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$config" >"$E2E_TMP/sway.log" 2>&1 &
   E2E_WM_PID=$!
-  WL_SOCKET=$WL_RUNTIME/wayland-1
+  WL_SOCKET=
   e2e_poll 20 wl_sway_ready || e2e_fail "sway did not start within 20 s: $(tail -n 20 "$E2E_TMP/sway.log")"
   local output
   output=$(swaymsg -t get_outputs | jq -r '.[0] | "\(.scale) \(.rect.x) \(.rect.y) \(.rect.width)x\(.rect.height)"')
