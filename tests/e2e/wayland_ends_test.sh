@@ -70,8 +70,8 @@ compositor_killed() {
   # Clock ticks are hundredths of a second.
   ((ticks_after - ticks_before <= 20)) ||
     e2e_fail "$what: the program used $((ticks_after - ticks_before)) clock ticks of CPU time before it ended"
-  (($(wc -l <"$E2E_TMP/program.err") == 1)) && grep -q '^xinglan: ' "$E2E_TMP/program.err" ||
-    e2e_fail "$what: standard error is not one line of the program's: $(cat "$E2E_TMP/program.err")"
+  (($(wc -l <"$E2E_TMP/program.err") == 1)) && grep -q '^xinglan: .*compositor' "$E2E_TMP/program.err" ||
+    e2e_fail "$what: standard error is not one line of the program's about the compositor: $(cat "$E2E_TMP/program.err")"
   (($(e2e_launch_count) == 0)) || e2e_fail "$what: launches: $(cat "$E2E_LAUNCHES")"
   e2e_ok "$what: gone after $elapsed ms, $((ticks_after - ticks_before)) ticks of CPU time, status $status: $(cat "$E2E_TMP/program.err")"
   wl_stop_compositor
