@@ -27,6 +27,8 @@ WL_OUTPUT_H=0
 WL_ACTIVATIONS=$E2E_TMP/activations.log
 export SWAYSOCK=
 
+readonly WL_MARGIN=16
+
 # A solid background for weston, a colour the program never draws: what is not
 # this colour is a window.
 readonly WL_WESTON_BACKGROUND=1F3F5F
@@ -53,11 +55,12 @@ wl_start_compositor() {
   # Room for the 680x527 window and its frame at every scale.
   case $scale in
     1) WL_OUTPUT_W=1024 WL_OUTPUT_H=768 ;;
-    2) WL_OUTPUT_W=800 WL_OUTPUT_H=600 ;;
+    2) WL_OUTPUT_W=800 WL_OUTPUT_H=640 ;;
     *) e2e_fail "wl_start_compositor: no output size for scale $scale" ;;
   esac
   E2E_SCALE=$scale
-  e2e_start_xvfb "$((WL_OUTPUT_W * scale))x$((WL_OUTPUT_H * scale))"
+  # A strip of bare screen right of and below the compositor's window, for the pointer to leave it.
+  e2e_start_xvfb "$((WL_OUTPUT_W * scale + WL_MARGIN))x$((WL_OUTPUT_H * scale + WL_MARGIN))"
   WL_COMPOSITOR=$1
   WL_RUNTIME=$(mktemp -d "$E2E_TMP/runtime.XXXXXX")
   chmod 700 "$WL_RUNTIME"
@@ -135,9 +138,10 @@ EOF
 wl_weston_ready() {
   wl_compositor_gone "$E2E_TMP/weston.log"
   [[ -S $WL_SOCKET ]] || return 1
-  # The shell has drawn the desktop: the background's colour in both corners.
+  # The shell has drawn the desktop: the background's colour in two corners
+  # (not the top left one, where weston draws the pointer at first).
   e2e_shot "$E2E_TMP/desktop.png"
-  [[ $(convert "$E2E_TMP/desktop.png" -format "%[hex:p{0,0}] %[hex:p{$((WL_OUTPUT_W * E2E_SCALE - 1)),$((WL_OUTPUT_H * E2E_SCALE - 1))}]" info:) == \
+  [[ $(convert "$E2E_TMP/desktop.png" -format "%[hex:p{$((WL_OUTPUT_W * E2E_SCALE - 1)),0}] %[hex:p{0,$((WL_OUTPUT_H * E2E_SCALE - 1))}]" info:) == \
     "$WL_WESTON_BACKGROUND $WL_WESTON_BACKGROUND" ]]
 }
 
@@ -164,6 +168,11 @@ EOF
   E2E_WM_PID=$!
   WL_SOCKET=$WL_RUNTIME/xinglan-test
   e2e_poll 20 wl_weston_ready || e2e_fail "weston did not start within 20 s: $(tail -n 20 "$E2E_TMP/weston.log")"
+  # weston's X11 backend moves its pointer by the X pointer's moves, and takes
+  # the X pointer's place only when it enters the window: the pointer leaves
+  # and enters once, and from then on follows.
+  xdotool mousemove $((WL_OUTPUT_W * scale + WL_MARGIN / 2)) $((WL_OUTPUT_H * scale + WL_MARGIN / 2)) \
+    mousemove $((WL_OUTPUT_W * scale / 2)) $((WL_OUTPUT_H * scale / 2))
   echo "weston $(weston --version | awk '{print $2}') on $DISPLAY, output ${WL_OUTPUT_W}x$WL_OUTPUT_H at scale $scale"
 }
 
@@ -334,29 +343,46 @@ wl_mask() {
   convert "$1" -fill black "${draw[@]}" "$2"
 }
 
-# wl_expect_composition SHOT WHAT: the client area in the screenshot is, pixel
-# for pixel, the program's own composition of its first sight at the same
-# scale (the screenshot tool on the headless platform), but for the changing
-# parts. XINGLAN_SCREENSHOT_TOOL names the tool; a build without it skips the
-# comparison and says so.
+# wl_expect_composition WHAT: the client area on the screen is, pixel for
+# pixel, the program's own composition of its first sight at the same scale
+# (the screenshot tool on the headless platform), but for the changing parts.
+# Screenshots are taken until it is, for up to 10 s (the compositor may not
+# have drawn the latest pointer move yet). XINGLAN_SCREENSHOT_TOOL names the
+# tool; a build without it skips the comparison and says so.
 wl_expect_composition() {
-  local tool=${XINGLAN_SCREENSHOT_TOOL:-} differing
+  local tool=${XINGLAN_SCREENSHOT_TOOL:-} composed=$E2E_TMP/composed-$E2E_SCALE.png
   if [[ -z $tool ]]; then
-    echo "skipped: $2: no screenshot tool in this build (XINGLAN_SCREENSHOT_TOOL)"
+    echo "skipped: $1: no screenshot tool in this build (XINGLAN_SCREENSHOT_TOOL)"
     return
   fi
-  [[ -f $E2E_TMP/composed-$E2E_SCALE.png ]] || "$tool" --scale="$E2E_SCALE" "$E2E_TMP/composed-$E2E_SCALE.png" ||
-    e2e_fail "the screenshot tool failed"
-  e2e_crop "$1" "$E2E_TMP/shown.png"
-  wl_mask "$E2E_TMP/shown.png" "$E2E_TMP/shown-masked.png"
-  wl_mask "$E2E_TMP/composed-$E2E_SCALE.png" "$E2E_TMP/composed-masked.png"
-  differing=$(compare -metric AE "$E2E_TMP/shown-masked.png" "$E2E_TMP/composed-masked.png" "$E2E_TMP/difference.png" 2>&1) || true
-  if [[ $differing != 0 ]]; then
-    e2e_keep_shot_screen "$E2E_TMP/difference.png" "failed-composition-difference"
-    e2e_keep_shot "$1" "failed-composition"
-    e2e_fail "$2: $differing pixels of the client area differ from the program's composition at scale $E2E_SCALE"
+  [[ -f $composed ]] || "$tool" --scale="$E2E_SCALE" "$composed" || e2e_fail "the screenshot tool failed"
+  wl_mask "$composed" "$E2E_TMP/composed-masked.png"
+  wl_shave_edge "$E2E_TMP/composed-masked.png"
+  if ! e2e_poll 10 wl_composition_shown; then
+    e2e_keep_shot_screen "$E2E_TMP/difference.png" failed-composition-difference
+    e2e_keep_shot "$E2E_TMP/composition.png" failed-composition
+    e2e_fail "$1: $WL_DIFFERING pixels of the client area differ from the program's composition at scale $E2E_SCALE"
   fi
-  e2e_ok "$2: the client area is the program's composition at scale $E2E_SCALE, pixel for pixel (but the ball and the symbols)"
+  e2e_ok "$1: the client area is the program's composition at scale $E2E_SCALE, pixel for pixel (but the ball and the symbols)"
+}
+
+WL_DIFFERING=
+wl_composition_shown() {
+  e2e_shot "$E2E_TMP/composition.png"
+  e2e_crop "$E2E_TMP/composition.png" "$E2E_TMP/shown.png"
+  wl_mask "$E2E_TMP/shown.png" "$E2E_TMP/shown-masked.png"
+  wl_shave_edge "$E2E_TMP/shown-masked.png"
+  WL_DIFFERING=$(compare -metric AE "$E2E_TMP/shown-masked.png" "$E2E_TMP/composed-masked.png" "$E2E_TMP/difference.png" 2>&1) || true
+  [[ $WL_DIFFERING == 0 ]]
+}
+
+# Under weston at scale 2 the outermost ring of screen pixels of the client
+# area is tinted by the frame around it (libdecor's shadow, which lies over
+# the window with a hole for the client area): that ring is left out.
+wl_shave_edge() {
+  local edge=0
+  if [[ $WL_COMPOSITOR == weston ]]; then edge=$((E2E_SCALE - 1)); fi
+  mogrify -shave "${edge}x$edge" "$1"
 }
 
 # --- the compositor's close -------------------------------------------------------------
@@ -374,9 +400,27 @@ wl_close_main() {
     e2e_poll 10 wl_main_focused || e2e_fail "sway never gave the main window the focus: $(wl_sway_windows)"
     swaymsg kill >/dev/null
   else
+    wl_title_bar_on_screen
     xdotool mousemove $((E2E_WIN_X + E2E_SCALE * (680 - WL_CLOSE_BUTTON[0]))) \
       $((E2E_WIN_Y - E2E_SCALE * WL_CLOSE_BUTTON[1])) click 1
   fi
 }
-# The centre of libdecor's close button: left of the client area's right edge, above its top.
+
+# weston places a window by its surface, so libdecor's title bar, above the
+# surface, may lie above the screen's top edge: the window is then moved down
+# as a user does on weston, dragged with the Super key held, until its title
+# bar is on the screen.
+wl_title_bar_on_screen() {
+  local from_y=$E2E_WIN_Y
+  ((E2E_WIN_Y < E2E_SCALE * WL_TITLE_BAR)) || return 0
+  # The drag starts on a spot of bare background, which takes no press.
+  xdotool mousemove $((E2E_WIN_X + E2E_SCALE * 344)) $((E2E_WIN_Y + E2E_SCALE * 260)) keydown super mousedown 1 \
+    mousemove_relative 0 $((E2E_SCALE * (WL_TITLE_BAR + 8) - E2E_WIN_Y)) mouseup 1 keyup super
+  e2e_poll 10 wl_title_bar_shown || e2e_fail "weston did not move the window down from $from_y (it is at $E2E_WIN_Y)"
+}
+wl_title_bar_shown() { wl_find_by_green && ((E2E_WIN_Y >= E2E_SCALE * WL_TITLE_BAR)); }
+
+# libdecor's title bar: its height, and the centre of its close button (left of
+# the client area's right edge, above its top), in logical pixels.
+readonly WL_TITLE_BAR=24
 readonly WL_CLOSE_BUTTON=(16 12)

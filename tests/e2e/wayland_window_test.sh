@@ -27,13 +27,15 @@ expect_sway_report() {
   e2e_ok "$1: app_id $WL_APP_ID, title \"$E2E_TITLE\", 680x527 logical pixels, floating"
 }
 
-# expect_no_gpu_library WHAT: nothing of EGL, GL, GBM or Mesa's drivers is mapped into the process.
+# expect_no_gpu_library WHAT: no EGL or GL library and no Mesa driver is mapped
+# into the process. (libgbm and libdrm may be: SDL, which the X11 platform
+# uses, is linked with them; they load no driver unless asked to.)
 expect_no_gpu_library() {
   local found
-  found=$(awk '{print $6}' "/proc/$E2E_PROGRAM_PID/maps" | grep -E '/lib(EGL|GL|GLX|GLESv[12]|gbm|drm|OpenGL)[^/]*\.so|/dri/|mesa' |
-    sort -u | paste -sd' ') || true
+  found=$(awk '{print $6}' "/proc/$E2E_PROGRAM_PID/maps" |
+    grep -E '/lib(EGL|GL|GLX|GLdispatch|GLESv[12]|OpenGL)[^/]*\.so|_dri\.so|/dri/|libgallium' | sort -u | paste -sd' ') || true
   [[ -z $found ]] || e2e_fail "$1: GPU libraries in the process: $found"
-  e2e_ok "$1: no EGL, GL, GBM or DRI library in the process's maps"
+  e2e_ok "$1: no EGL or GL library and no Mesa driver in the process's maps"
 }
 
 # window_under COMPOSITOR SCALE END: the window shown under the compositor at
@@ -49,7 +51,7 @@ window_under() {
   e2e_move "${ON_BALL[@]}"
   e2e_wait_state covered "$what: first sight"
   e2e_keep_shot_screen "$E2E_TMP/state.png" "$compositor-scale$scale"
-  wl_expect_composition "$E2E_TMP/state.png" "$what"
+  wl_expect_composition "$what"
   expect_no_gpu_library "$what"
   [[ ! -s $E2E_TMP/program.err ]] || e2e_fail "$what: the program wrote to standard error: $(cat "$E2E_TMP/program.err")"
 
