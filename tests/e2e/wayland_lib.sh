@@ -3,7 +3,9 @@
 # nested in the test's own Xvfb with software rendering, and the real program
 # as its client.
 #
-#   sway    server-side decorations and xdg-activation; runs as an unprivileged
+#   sway    server-side decorations and xdg-activation (configured to give the
+#           focus to a window that asks with a valid token, rather than to
+#           mark it urgent, so that the request shows); runs as an unprivileged
 #           user (it refuses root) with a private XDG_RUNTIME_DIR; its IPC
 #           (swaymsg) reports every window's app_id, title and geometry, and
 #           closes the focused window as its own close does.
@@ -112,6 +114,7 @@ wl_start_sway() {
   cat >"$config" <<EOF
 output X11-1 resolution $((WL_OUTPUT_W * scale))x$((WL_OUTPUT_H * scale)) position 0 0 scale $scale
 xwayland disable
+focus_on_window_activation focus
 EOF
   # sway refuses to run as root: as root the test runs it as nobody, whose
   # runtime folder it is, and who must reach its configuration.
