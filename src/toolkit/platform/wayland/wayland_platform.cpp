@@ -11,6 +11,7 @@
 #include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/wayland/compositor_scale.h"
 #include "toolkit/platform/wayland/display_loss.h"
+#include "toolkit/platform/wayland/frame_plugins.h"
 #include "toolkit/platform/wayland/keyboard_keys.h"
 #include "toolkit/platform/wayland/pointer_cursor.h"
 #include "toolkit/platform/wayland/quit_signal_pipe.h"
@@ -108,6 +109,7 @@ private:
 
     // --- Activation
     std::optional<std::string> activation_token(WaylandWindow* window, std::uint32_t serial);
+    WaylandWindow* input_window();
     void activate_with(WaylandWindow& window, const std::string& token);
 
     // --- Listeners
@@ -186,6 +188,8 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
     m_xkb.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
 
     if (!m_decoration_manager) {
+        if (std::optional<std::string> missing = missing_frame_plugin())
+            std::fprintf(stderr, "%s: %s; the windows have no frame\n", program_invocation_short_name, missing->c_str());
         m_decor.reset(libdecor_new(m_display.get(), &s_decor_listener));
         if (!m_decor)
             std::fprintf(stderr, "%s: libdecor cannot start; the windows have no frame\n", program_invocation_short_name);
@@ -384,8 +388,9 @@ void WaylandPlatform::show_window(WindowHandle handle, bool activate)
         }
         return;
     }
+    // The token names the window the input went to, which has the focus to hand on.
     if (activate) {
-        if (std::optional<std::string> token = activation_token(&shown, m_input_serial))
+        if (std::optional<std::string> token = activation_token(input_window(), m_input_serial))
             activate_with(shown, *token);
     }
 }
@@ -614,15 +619,18 @@ void WaylandPlatform::activate_with(WaylandWindow& window, const std::string& to
     wl_display_flush(m_display.get());
 }
 
+// The window of the latest press or key, else the first one.
+WaylandWindow* WaylandPlatform::input_window()
+{
+    if (auto found = m_windows.find(m_input_window); found != m_windows.end())
+        return found->second.get();
+    return m_windows.empty() ? nullptr : m_windows.begin()->second.get();
+}
+
 bool WaylandPlatform::launch(const std::vector<std::string>& argv)
 {
     std::vector<std::string> environment;
-    WaylandWindow* source = nullptr;
-    if (m_windows.count(m_input_window))
-        source = &window(m_input_window);
-    else if (!m_windows.empty())
-        source = m_windows.begin()->second.get();
-    if (std::optional<std::string> token = activation_token(source, m_input_serial)) {
+    if (std::optional<std::string> token = activation_token(input_window(), m_input_serial)) {
         environment.push_back("XDG_ACTIVATION_TOKEN=" + *token);
         environment.push_back("DESKTOP_STARTUP_ID=" + *token);
     }
