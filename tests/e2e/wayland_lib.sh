@@ -127,7 +127,7 @@ EOF
   fi
   "${as_user[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$WL_RUNTIME" \
     WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$config" >"$E2E_TMP/sway.log" 2>&1 &
+    sway -d -c "$config" >"$E2E_TMP/sway.log" 2>&1 &
   E2E_WM_PID=$!
   WL_SOCKET=
   e2e_poll 20 wl_sway_ready || e2e_fail "sway did not start within 20 s: $(tail -n 20 "$E2E_TMP/sway.log")"
@@ -296,6 +296,21 @@ e2e_keep_shot_screen() {
 # to the window that has its keyboard focus.
 wl_key() {
   xdotool key "$1"
+}
+
+# wl_expect_tokens_accepted WHAT: sway accepted every activation token the
+# program asked for, and every activation it asked for with one, since line
+# WL_SWAY_LOG_MARK of its log (its debug log notes each it rejects: a token is
+# only valid for the surface that has the keyboard focus, with the serial of
+# a recent press or key).
+WL_SWAY_LOG_MARK=0
+wl_expect_tokens_accepted() {
+  [[ $WL_COMPOSITOR == sway ]] || return 0
+  local rejected
+  rejected=$(tail -n +"$((WL_SWAY_LOG_MARK + 1))" "$E2E_TMP/sway.log" | grep -E 'Rejecting (token commit|activate) request' |
+    sed 's/^.*\] //' | sort | uniq -c | paste -sd';') || true
+  [[ -z $rejected ]] || e2e_fail "$1: sway rejected the program's activation: $rejected"
+  e2e_ok "$1: sway accepted every activation token and request"
 }
 
 # wl_expect_activations N token|none WHAT: each of the N launches the opener

@@ -54,18 +54,25 @@ farewell_under_sway() {
   e2e_shot "$E2E_TMP/farewell.png"
   e2e_keep_shot_screen "$E2E_TMP/farewell.png" "sway-scale$scale-farewell"
 
-  # The main window takes no input while the box is open: this press launches
-  # nothing, and the program gives the box the focus again.
-  e2e_click "${BANNER[@]}"
-  e2e_poll 10 farewell_focused || e2e_fail "$what: a press on the main window left the focus there: $(wl_sway_windows)"
   case $dismiss in
     # OK sits at the bottom centre: 23 high, 12 above the bottom edge.
     ok) xdotool mousemove $((scale * (x + w / 2))) $((scale * (y + h - 24))) click 1 ;;
-    return) wl_key Return ;;
+    return)
+      # The main window takes no input while the box is open: this press
+      # launches nothing, and the program gives the box the focus again, so
+      # that the keys reach it. (sway does not raise it over the main window.)
+      e2e_click "${BANNER[@]}"
+      e2e_poll 10 farewell_focused || e2e_fail "$what: a press on the main window left the focus there: $(wl_sway_windows)"
+      e2e_ok "$what: a press on the main window gave the farewell box the focus back"
+      wl_key Return
+      ;;
   esac
+  # From here on only the farewell's launch asks for a token.
+  WL_SWAY_LOG_MARK=$(wc -l <"$E2E_TMP/sway.log")
   e2e_expect_exit 0 "$what: farewell dismissed by $dismiss"
   e2e_expect_launches 1 "$what: farewell dismissed by $dismiss"
   wl_expect_activations 1 token "$what: the farewell's launch"
+  wl_expect_tokens_accepted "$what"
   wl_stop_compositor
 }
 
