@@ -24,7 +24,7 @@ environment_changes_nothing() {
   local what=$1 window
   shift
   wl_start_program "$@"
-  window=$(wl_sway_window ".pid == $E2E_PROGRAM_PID")
+  window=$(wl_window ".pid == $E2E_PROGRAM_PID")
   [[ $(jq -r '"\(.app_id) \(.width)x\(.height)"' <<<"$window") == "$WL_APP_ID 680x527" ]] ||
     e2e_fail "$what: sway shows $window"
   e2e_wait_state covered "$what: first sight"

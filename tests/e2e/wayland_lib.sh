@@ -9,8 +9,9 @@
 #           user (it refuses root) with a private XDG_RUNTIME_DIR; its IPC
 #           (swaymsg) reports every window's app_id, title and geometry, and
 #           closes the focused window as its own close does.
-#   weston  no xdg-decoration, so libdecor draws the frame; runs as root; it
-#           reports nothing, so windows are found in screenshots.
+#   weston  no xdg-decoration, so libdecor draws the frame; runs as root, with
+#           its debug protocol on: its scene graph (weston-debug) reports every
+#           window's app_id, title and place.
 #
 # The compositor's output fills the Xvfb screen from its top left corner, so a
 # logical point (x, y) of the compositor is the screen pixel (x, y) times the
@@ -165,7 +166,7 @@ focus-animation=none
 [input-method]
 path=
 EOF
-  env XDG_RUNTIME_DIR="$WL_RUNTIME" weston --config="$config" --backend=x11-backend.so --use-pixman \
+  env XDG_RUNTIME_DIR="$WL_RUNTIME" weston --debug --config="$config" --backend=x11-backend.so --use-pixman \
     --width="$WL_OUTPUT_W" --height="$WL_OUTPUT_H" --scale="$scale" --socket=xinglan-test \
     --idle-time=0 >"$E2E_TMP/weston.log" 2>&1 &
   E2E_WM_PID=$!
@@ -186,23 +187,41 @@ wl_kill_compositor() {
   E2E_WM_PID=
 }
 
-# --- sway's report ----------------------------------------------------------------------
+# --- the compositor's report ------------------------------------------------------------
 
-# wl_sway_windows: one JSON object a line for each window sway shows:
-#   {"app_id", "name", "pid", "focused", "floating", "x", "y", "width", "height"}
-# x and y are the content's top left corner in logical pixels, width and height
-# its size (the surface's window geometry).
-wl_sway_windows() {
-  swaymsg -t get_tree | jq -c '
-    recurse(.nodes[]?, .floating_nodes[]?)
-    | select(.pid? != null and .visible == true)
-    | { app_id, name, pid, focused, floating: (.type == "floating_con"),
-        x: (.rect.x + .window_rect.x), y: (.rect.y + .window_rect.y),
-        width: .geometry.width, height: .geometry.height }'
+# wl_windows: one JSON object a line for each window the compositor shows:
+#   {"app_id", "name", "pid", "x", "y", "width", "height"}, and under sway
+#   also "focused" and "floating".
+# x and y are the top left corner of the window's content (its client area) in
+# logical pixels, width and height its size.
+wl_windows() {
+  if [[ $WL_COMPOSITOR == sway ]]; then
+    swaymsg -t get_tree | jq -c '
+      recurse(.nodes[]?, .floating_nodes[]?)
+      | select(.pid? != null and .visible == true)
+      | { app_id, name, pid, focused, floating: (.type == "floating_con"),
+          x: (.rect.x + .window_rect.x), y: (.rect.y + .window_rect.y),
+          width: .geometry.width, height: .geometry.height }'
+  else
+    # Its toplevels: "View N (role xdg_toplevel, PID P, surface ID S,
+    # top-level window 'TITLE' of APP_ID, 0x...):", then "position: (X, Y) -> (X2, Y2)".
+    WAYLAND_DISPLAY=$WL_SOCKET weston-debug scene-graph 2>/dev/null | awk '
+      /\(role xdg_toplevel, PID [0-9]+,/ {
+        pid = $0; sub(/.*PID /, "", pid); sub(/,.*/, "", pid)
+        title = $0; sub(/.* top-level window \047/, "", title); sub(/\047 of .*/, "", title)
+        app = $0; sub(/.*\047 of /, "", app); sub(/, 0x[0-9a-f]+\):$/, "", app)
+        pending = 1; next }
+      pending && /position:/ {
+        sub(/->/, ""); split($0, n, /[^-0-9]+/)
+        printf "%s\t%s\t%s\t%d\t%d\t%d\t%d\n", app, title, pid, n[2], n[3], n[4] - n[2], n[5] - n[3]
+        pending = 0 }' |
+      jq -R -c 'split("\t") | { app_id: .[0], name: .[1], pid: (.[2] | tonumber), x: (.[3] | tonumber),
+        y: (.[4] | tonumber), width: (.[5] | tonumber), height: (.[6] | tonumber) }'
+  fi
 }
 
-# wl_sway_window JQ_CONDITION: the first window meeting the condition, or nothing.
-wl_sway_window() { wl_sway_windows | jq -c "select($1)" | head -n 1; }
+# wl_window JQ_CONDITION: the first window meeting the condition, or nothing.
+wl_window() { wl_windows | jq -c "select($1)" | head -n 1; }
 
 # --- the program ----------------------------------------------------------------------------
 
@@ -225,15 +244,7 @@ wl_start_program() {
   e2e_poll 20 wl_main_shown || e2e_fail "the main window was not shown and painted within 20 s ($(wl_where_is_main))"
 }
 
-wl_where_is_main() {
-  if [[ $WL_COMPOSITOR == sway ]]; then
-    echo "sway shows: $(wl_sway_windows | paste -sd' ')"
-  else
-    e2e_shot "$E2E_TMP/where.png"
-    e2e_keep_shot_screen "$E2E_TMP/where.png" failed-to-show
-    echo "the instructions' green in the screenshot: $(wl_green_box "$E2E_TMP/where.png")"
-  fi
-}
+wl_where_is_main() { echo "$WL_COMPOSITOR shows: $(wl_windows | paste -sd' ')"; }
 
 wl_check_running() {
   if e2e_program_ended; then
@@ -244,43 +255,23 @@ wl_check_running() {
   fi
 }
 
-# The main window is where the compositor says (sway), or where its
-# instructions' green is (weston); either way the green must be in its place.
+# The main window is where the compositor says, and its instructions' green
+# is in its place there.
 wl_main_shown() {
   wl_check_running
   # A window on the X server would lie over the compositor's and pass for its.
   if [[ -n $(xdotool search --class xinglan 2>/dev/null) ]]; then
     e2e_fail "the program chose X11: its window is on the X server $DISPLAY"
   fi
-  if [[ $WL_COMPOSITOR == sway ]]; then
-    local window
-    window=$(wl_sway_window ".pid == $E2E_PROGRAM_PID and .app_id == \"$WL_APP_ID\"")
-    [[ -n $window ]] || return 1
-    read -r E2E_WIN_X E2E_WIN_Y <<<"$(jq -r "\"\(.x * $E2E_SCALE) \(.y * $E2E_SCALE)\"" <<<"$window")"
-    e2e_painted
-  else
-    wl_find_by_green
-  fi
+  wl_find_main && e2e_painted
 }
 
-# The instructions label's green background: 320x136 design pixels at (14, 281)
-# of the client area. Nothing else on the screen is this green.
-readonly WL_GREEN=(320 136 14 281)
-
-# wl_green_box SHOT: the green's bounding box, "WxH+X+Y", or nothing.
-wl_green_box() {
-  convert "$1" -fill black +opaque '#00FF00' -format '%@' info: 2>/dev/null | grep -v '^0x0'
-}
-
-# Finds the main window in a screenshot by its green: sets E2E_WIN_X and E2E_WIN_Y.
-wl_find_by_green() {
-  local box w h x y n=$E2E_SCALE
-  e2e_shot "$E2E_TMP/painted.png"
-  box=$(wl_green_box "$E2E_TMP/painted.png") || return 1
-  IFS='x+' read -r w h x y <<<"$box"
-  ((w == n * WL_GREEN[0] && h == n * WL_GREEN[1])) || return 1
-  E2E_WIN_X=$((x - n * WL_GREEN[2]))
-  E2E_WIN_Y=$((y - n * WL_GREEN[3]))
+# wl_find_main: sets E2E_WIN_X and E2E_WIN_Y to the main window's place as the compositor reports it.
+wl_find_main() {
+  local window
+  window=$(wl_window ".pid == $E2E_PROGRAM_PID and .app_id == \"$WL_APP_ID\" and .name == \"$E2E_TITLE\"")
+  [[ -n $window ]] || return 1
+  read -r E2E_WIN_X E2E_WIN_Y <<<"$(jq -r "\"\(.x * $E2E_SCALE) \(.y * $E2E_SCALE)\"" <<<"$window")"
 }
 
 # e2e_keep_shot_screen SHOT NAME: keeps the whole screen as $E2E_SHOTS/NAME.png
@@ -290,6 +281,23 @@ e2e_keep_shot_screen() {
     mkdir -p "$E2E_SHOTS"
     cp "$1" "$E2E_SHOTS/$2.png"
   fi
+}
+
+# wl_park_pointer: the pointer moved off the main window to the side of the
+# output with the more room, where no screenshot of the window shows it
+# (weston draws the pointer into its output, also after the X pointer has
+# left its window). At the left edge the pointer's picture reaches right
+# into the free room, at the right edge it goes off the screen.
+wl_park_pointer() {
+  local right=$((WL_OUTPUT_W * E2E_SCALE)) x
+  if ((right - (E2E_WIN_X + 680 * E2E_SCALE) > E2E_WIN_X)); then x=$((right - 1)); else x=0; fi
+  xdotool mousemove "$x" $((WL_OUTPUT_H * E2E_SCALE / 2))
+}
+
+# wl_click X Y: a left click at client coordinates of the main window, then the pointer parked.
+wl_click() {
+  e2e_click "$@"
+  wl_park_pointer
 }
 
 # wl_key KEY: a key pressed on the real keyboard, which the compositor gives
@@ -406,7 +414,7 @@ wl_shave_edge() {
 # --- the compositor's close -------------------------------------------------------------
 
 wl_main_focused() {
-  [[ -n $(wl_sway_window ".pid == $E2E_PROGRAM_PID and .app_id == \"$WL_APP_ID\" and .name == \"$E2E_TITLE\" and .focused") ]]
+  [[ -n $(wl_window ".pid == $E2E_PROGRAM_PID and .app_id == \"$WL_APP_ID\" and .name == \"$E2E_TITLE\" and .focused") ]]
 }
 
 # wl_close_main: the compositor asks the main window to close, as its own close
@@ -415,7 +423,7 @@ wl_main_focused() {
 # right end, over the client area's top right corner).
 wl_close_main() {
   if [[ $WL_COMPOSITOR == sway ]]; then
-    e2e_poll 10 wl_main_focused || e2e_fail "sway never gave the main window the focus: $(wl_sway_windows)"
+    e2e_poll 10 wl_main_focused || e2e_fail "sway never gave the main window the focus: $(wl_windows)"
     swaymsg kill >/dev/null
   else
     wl_title_bar_on_screen
@@ -436,7 +444,7 @@ wl_title_bar_on_screen() {
     mousemove_relative 0 $((E2E_SCALE * (WL_TITLE_BAR + 8) - E2E_WIN_Y)) mouseup 1 keyup super
   e2e_poll 10 wl_title_bar_shown || e2e_fail "weston did not move the window down from $from_y (it is at $E2E_WIN_Y)"
 }
-wl_title_bar_shown() { wl_find_by_green && ((E2E_WIN_Y >= E2E_SCALE * WL_TITLE_BAR)); }
+wl_title_bar_shown() { wl_find_main && ((E2E_WIN_Y >= E2E_SCALE * WL_TITLE_BAR)); }
 
 # libdecor's title bar: its height, and the centre of its close button (left of
 # the client area's right edge, above its top), in logical pixels.

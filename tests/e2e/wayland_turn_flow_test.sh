@@ -19,64 +19,72 @@ play_to_farewell() {
   local turn
   e2e_wait_state covered "$1: first sight"
   for turn in 1 2 3 4 5; do
-    e2e_click "${BALL[@]}"
+    wl_click "${BALL[@]}"
     e2e_wait_state revealed "$1: turn $turn, the ball pressed"
     if ((turn < 5)); then
-      e2e_click "${RETRY[@]}"
+      wl_click "${RETRY[@]}"
       e2e_wait_state covered "$1: retry $turn"
     fi
   done
   (($(e2e_launch_count) == 0)) || e2e_fail "$1: launches before the farewell: $(cat "$E2E_LAUNCHES")"
   e2e_ok "$1: five deals, each covered, then revealed by the ball"
-  e2e_click "${RETRY[@]}"
+  wl_click "${RETRY[@]}"
 }
 
 farewell_shown() {
   wl_check_running
-  FAREWELL=$(wl_sway_window ".pid == $E2E_PROGRAM_PID and .name == \"$FAREWELL_TITLE\"")
+  FAREWELL=$(wl_window ".pid == $E2E_PROGRAM_PID and .name == \"$FAREWELL_TITLE\"")
   [[ -n $FAREWELL ]]
 }
+farewell_focused() { farewell_shown && [[ $(jq -r .focused <<<"$FAREWELL") == true ]]; }
 
-# farewell_under_sway SCALE DISMISS: the farewell box as sway reports it, then
-# dismissed by DISMISS (ok: a click on OK; return: the Return key).
-farewell_under_sway() {
-  local scale=$1 dismiss=$2 what="sway at scale $1" x y w h
+# farewell COMPOSITOR SCALE DISMISS: the farewell box as the compositor
+# reports it, then dismissed by DISMISS: ok (a click on OK) or return (the
+# Return key, after a press on the main window, which takes no input while
+# the box is open: the key still reaches the box).
+farewell() {
+  local compositor=$1 scale=$2 dismiss=$3 what="$1 at scale $2" x y w h
   echo "--- $what: the farewell dismissed by $dismiss"
-  wl_start_compositor sway "$scale"
+  wl_start_compositor "$compositor" "$scale"
   wl_start_program
   play_to_farewell "$what"
-  e2e_poll 10 farewell_shown || e2e_fail "$what: no farewell box within 10 s of the fifth retry click: $(wl_sway_windows)"
+  e2e_poll 10 farewell_shown || e2e_fail "$what: no farewell box within 10 s of the fifth retry click: $(wl_windows)"
   read -r x y w h <<<"$(jq -r '"\(.x) \(.y) \(.width) \(.height)"' <<<"$FAREWELL")"
-  [[ $(jq -r .app_id <<<"$FAREWELL") == "$WL_APP_ID" && $(jq -r .floating <<<"$FAREWELL") == true ]] ||
-    e2e_fail "$what: the farewell box is not a floating window of $WL_APP_ID: $FAREWELL"
-  e2e_poll 10 farewell_focused || e2e_fail "$what: the farewell box never got the focus: $(wl_sway_windows)"
-  e2e_ok "$what: the farewell box \"$FAREWELL_TITLE\", ${w}x$h logical pixels, focused"
+  [[ $(jq -r .app_id <<<"$FAREWELL") == "$WL_APP_ID" ]] || e2e_fail "$what: the farewell box is not a window of $WL_APP_ID: $FAREWELL"
+  if [[ $compositor == sway ]]; then
+    [[ $(jq -r .floating <<<"$FAREWELL") == true ]] || e2e_fail "$what: sway tiles the farewell box: $FAREWELL"
+    e2e_poll 10 farewell_focused || e2e_fail "$what: the farewell box never got the focus: $(wl_windows)"
+  fi
+  e2e_ok "$what: the farewell box \"$FAREWELL_TITLE\" of $WL_APP_ID, ${w}x$h logical pixels at ($x, $y)"
   e2e_shot "$E2E_TMP/farewell.png"
-  e2e_keep_shot_screen "$E2E_TMP/farewell.png" "sway-scale$scale-farewell"
+  e2e_keep_shot_screen "$E2E_TMP/farewell.png" "$compositor-scale$scale-farewell"
 
+  if [[ $dismiss == return ]]; then
+    wl_click "${BANNER[@]}"
+    if [[ $compositor == sway ]]; then
+      # The program gives the box the focus back (sway does not raise it over the main window).
+      e2e_poll 10 farewell_focused || e2e_fail "$what: a press on the main window left the focus there: $(wl_windows)"
+      e2e_ok "$what: a press on the main window gave the farewell box the focus back"
+    fi
+  fi
+  # From here on only the farewell's launch asks for a token.
+  WL_SWAY_LOG_MARK=$(wc -l <"$E2E_TMP/sway.log" 2>/dev/null || echo 0)
   case $dismiss in
     # OK sits at the bottom centre: 23 high, 12 above the bottom edge.
     ok) xdotool mousemove $((scale * (x + w / 2))) $((scale * (y + h - 24))) click 1 ;;
-    return)
-      # The main window takes no input while the box is open: this press
-      # launches nothing, and the program gives the box the focus again, so
-      # that the keys reach it. (sway does not raise it over the main window.)
-      e2e_click "${BANNER[@]}"
-      e2e_poll 10 farewell_focused || e2e_fail "$what: a press on the main window left the focus there: $(wl_sway_windows)"
-      e2e_ok "$what: a press on the main window gave the farewell box the focus back"
-      wl_key Return
-      ;;
+    return) wl_key Return ;;
   esac
-  # From here on only the farewell's launch asks for a token.
-  WL_SWAY_LOG_MARK=$(wc -l <"$E2E_TMP/sway.log")
   e2e_expect_exit 0 "$what: farewell dismissed by $dismiss"
   e2e_expect_launches 1 "$what: farewell dismissed by $dismiss"
-  wl_expect_activations 1 token "$what: the farewell's launch"
-  wl_expect_tokens_accepted "$what"
+  if [[ $compositor == sway ]]; then
+    wl_expect_activations 1 token "$what: the farewell's launch"
+    wl_expect_tokens_accepted "$what"
+  else
+    wl_expect_activations 1 none "$what: the farewell's launch (weston offers no xdg-activation)"
+  fi
   wl_stop_compositor
 }
 
-farewell_focused() { [[ $(jq -r .focused <<<"$(wl_sway_window ".pid == $E2E_PROGRAM_PID and .name == \"$FAREWELL_TITLE\"")") == true ]]; }
-
-farewell_under_sway 2 ok
-farewell_under_sway 1 return
+farewell sway 2 ok
+farewell sway 1 return
+farewell weston 2 return

@@ -9,22 +9,20 @@ source "$(dirname "$0")/lib.sh" "${1:-}"
 # shellcheck source=wayland_lib.sh
 source "$(dirname "$0")/wayland_lib.sh"
 
-# A spot on the ball, which the comparison leaves out: the pointer's picture,
-# which weston draws into its output, falls there.
-readonly ON_BALL=(100 20)
-
-# expect_sway_report WHAT: the main window as sway reports it: the program's
-# app_id and title, 680x527 logical pixels whatever the scale, floating as
-# sway keeps a window whose size is fixed.
-expect_sway_report() {
+# expect_report WHAT: the main window as the compositor reports it: the
+# program's app_id and title, 680x527 logical pixels whatever the scale, the
+# only window; under sway floating, as sway keeps a window whose size is fixed.
+expect_report() {
   local window
-  window=$(wl_sway_window ".pid == $E2E_PROGRAM_PID")
+  window=$(wl_window ".pid == $E2E_PROGRAM_PID")
   [[ $(jq -r .app_id <<<"$window") == "$WL_APP_ID" ]] || e2e_fail "$1: app_id is not $WL_APP_ID: $window"
   [[ $(jq -r .name <<<"$window") == "$E2E_TITLE" ]] || e2e_fail "$1: title is not \"$E2E_TITLE\": $window"
   [[ $(jq -r '"\(.width)x\(.height)"' <<<"$window") == 680x527 ]] || e2e_fail "$1: not 680x527 logical pixels: $window"
-  [[ $(jq -r .floating <<<"$window") == true ]] || e2e_fail "$1: sway tiles the window: its size is not fixed: $window"
-  (($(wl_sway_windows | wc -l) == 1)) || e2e_fail "$1: sway shows more than the main window: $(wl_sway_windows)"
-  e2e_ok "$1: app_id $WL_APP_ID, title \"$E2E_TITLE\", 680x527 logical pixels, floating"
+  (($(wl_windows | wc -l) == 1)) || e2e_fail "$1: $WL_COMPOSITOR shows more than the main window: $(wl_windows)"
+  if [[ $WL_COMPOSITOR == sway ]]; then
+    [[ $(jq -r .floating <<<"$window") == true ]] || e2e_fail "$1: sway tiles the window: its size is not fixed: $window"
+  fi
+  e2e_ok "$1: app_id $WL_APP_ID, title \"$E2E_TITLE\", 680x527 logical pixels$([[ $WL_COMPOSITOR == sway ]] && echo ", floating")"
 }
 
 # expect_no_gpu_library WHAT: no EGL or GL library and no Mesa driver is mapped
@@ -45,10 +43,10 @@ window_under() {
   echo "--- $what"
   wl_start_compositor "$compositor" "$scale"
   wl_start_program
-  if [[ $compositor == sway ]]; then expect_sway_report "$what"; fi
+  expect_report "$what"
   e2e_ok "$what: the main window's client area at ($E2E_WIN_X, $E2E_WIN_Y) of the screen"
 
-  e2e_move "${ON_BALL[@]}"
+  wl_park_pointer
   e2e_wait_state covered "$what: first sight"
   e2e_keep_shot_screen "$E2E_TMP/state.png" "$compositor-scale$scale"
   wl_expect_composition "$what"
