@@ -180,13 +180,6 @@ EOF
   echo "weston $(weston --version | awk '{print $2}') on $DISPLAY, output ${WL_OUTPUT_W}x$WL_OUTPUT_H at scale $scale"
 }
 
-# wl_kill_compositor: the compositor dies at once (SIGKILL), as a crash does.
-wl_kill_compositor() {
-  kill -9 "$E2E_WM_PID"
-  wait "$E2E_WM_PID" 2>/dev/null || true
-  E2E_WM_PID=
-}
-
 # --- the compositor's report ------------------------------------------------------------
 
 # wl_windows: one JSON object a line for each window the compositor shows:
