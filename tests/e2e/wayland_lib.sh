@@ -3,9 +3,8 @@
 # nested in the test's own Xvfb with software rendering, and the real program
 # as its client.
 #
-#   sway    server-side decorations and xdg-activation (configured to give the
-#           focus to a window that asks with a valid token, rather than to
-#           mark it urgent, so that the request shows); runs as an unprivileged
+#   sway    server-side decorations and xdg-activation (by default it marks a
+#           window activated with a valid token urgent); runs as an unprivileged
 #           user (it refuses root) with a private XDG_RUNTIME_DIR; its IPC
 #           (swaymsg) reports every window's app_id, title and geometry, and
 #           closes the focused window as its own close does.
@@ -115,7 +114,6 @@ wl_start_sway() {
   cat >"$config" <<EOF
 output X11-1 resolution $((WL_OUTPUT_W * scale))x$((WL_OUTPUT_H * scale)) position 0 0 scale $scale
 xwayland disable
-focus_on_window_activation focus
 EOF
   # sway refuses to run as root: as root the test runs it as nobody, whose
   # runtime folder it is, and who must reach its configuration.
@@ -184,7 +182,7 @@ EOF
 
 # wl_windows: one JSON object a line for each window the compositor shows:
 #   {"app_id", "name", "pid", "x", "y", "width", "height"}, and under sway
-#   also "focused" and "floating".
+#   also "focused", "urgent" and "floating".
 # x and y are the top left corner of the window's content (its client area) in
 # logical pixels, width and height its size.
 wl_windows() {
@@ -192,7 +190,7 @@ wl_windows() {
     swaymsg -t get_tree | jq -c '
       recurse(.nodes[]?, .floating_nodes[]?)
       | select(.pid? != null and .visible == true)
-      | { app_id, name, pid, focused, floating: (.type == "floating_con"),
+      | { app_id, name, pid, focused, urgent, floating: (.type == "floating_con"),
           x: (.rect.x + .window_rect.x), y: (.rect.y + .window_rect.y),
           width: .geometry.width, height: .geometry.height }'
   else
@@ -201,8 +199,9 @@ wl_windows() {
     WAYLAND_DISPLAY=$WL_SOCKET weston-debug scene-graph 2>/dev/null | awk '
       /\(role xdg_toplevel, PID [0-9]+,/ {
         pid = $0; sub(/.*PID /, "", pid); sub(/,.*/, "", pid)
-        title = $0; sub(/.* top-level window \047/, "", title); sub(/\047 of .*/, "", title)
-        app = $0; sub(/.*\047 of /, "", app); sub(/, 0x[0-9a-f]+\):$/, "", app)
+        title = $0; sub(/.* top-level window \047/, "", title); sub(/\047(, | of ).*/, "", title)
+        # " of APP_ID" only when the window has one.
+        app = ""; if ($0 ~ /\047 of /) { app = $0; sub(/.*\047 of /, "", app); sub(/, 0x[0-9a-f]+\):$/, "", app) }
         pending = 1; next }
       pending && /position:/ {
         sub(/->/, ""); split($0, n, /[^-0-9]+/)
@@ -259,10 +258,11 @@ wl_main_shown() {
   wl_find_main && e2e_painted
 }
 
-# wl_find_main: sets E2E_WIN_X and E2E_WIN_Y to the main window's place as the compositor reports it.
+# wl_find_main: sets E2E_WIN_X and E2E_WIN_Y to the main window's place as the
+# compositor reports it (the program's window of the main window's title).
 wl_find_main() {
   local window
-  window=$(wl_window ".pid == $E2E_PROGRAM_PID and .app_id == \"$WL_APP_ID\" and .name == \"$E2E_TITLE\"")
+  window=$(wl_window ".pid == $E2E_PROGRAM_PID and .name == \"$E2E_TITLE\"")
   [[ -n $window ]] || return 1
   read -r E2E_WIN_X E2E_WIN_Y <<<"$(jq -r "\"\(.x * $E2E_SCALE) \(.y * $E2E_SCALE)\"" <<<"$window")"
 }

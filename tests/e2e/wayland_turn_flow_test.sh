@@ -37,11 +37,15 @@ farewell_shown() {
   [[ -n $FAREWELL ]]
 }
 farewell_focused() { farewell_shown && [[ $(jq -r .focused <<<"$FAREWELL") == true ]]; }
+farewell_urgent() { farewell_shown && [[ $(jq -r .urgent <<<"$FAREWELL") == true ]]; }
+main_focused() { [[ -n $(wl_window ".pid == $E2E_PROGRAM_PID and .name == \"$E2E_TITLE\" and .focused") ]]; }
 
 # farewell COMPOSITOR SCALE DISMISS: the farewell box as the compositor
 # reports it, then dismissed by DISMISS: ok (a click on OK) or return (the
 # Return key, after a press on the main window, which takes no input while
-# the box is open: the key still reaches the box).
+# the box is open; under sway the main window then has the keyboard, and the
+# program asks for the box's activation, which sway shows by marking the box
+# urgent: the key must still reach the box).
 farewell() {
   local compositor=$1 scale=$2 dismiss=$3 what="$1 at scale $2" x y w h
   echo "--- $what: the farewell dismissed by $dismiss"
@@ -62,9 +66,9 @@ farewell() {
   if [[ $dismiss == return ]]; then
     wl_click "${BANNER[@]}"
     if [[ $compositor == sway ]]; then
-      # The program gives the box the focus back (sway does not raise it over the main window).
-      e2e_poll 10 farewell_focused || e2e_fail "$what: a press on the main window left the focus there: $(wl_windows)"
-      e2e_ok "$what: a press on the main window gave the farewell box the focus back"
+      e2e_poll 10 farewell_urgent || e2e_fail "$what: a press on the main window did not activate the farewell box: $(wl_windows)"
+      main_focused || e2e_fail "$what: the main window does not have the keyboard: $(wl_windows)"
+      e2e_ok "$what: a press on the main window, which now has the keyboard, asked for the farewell box's activation"
     fi
   fi
   # From here on only the farewell's launch asks for a token.
