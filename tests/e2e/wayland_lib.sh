@@ -29,10 +29,11 @@ WL_OUTPUT_H=0
 WL_ACTIVATIONS=$E2E_TMP/activations.log
 export SWAYSOCK=
 
+# The Xvfb screen is this much wider and taller than the compositor's window,
+# so that the pointer can leave that window.
 readonly WL_MARGIN=16
 
-# A solid background for weston, a colour the program never draws: what is not
-# this colour is a window.
+# weston's solid background, by which its shell is seen to be ready.
 readonly WL_WESTON_BACKGROUND=1F3F5F
 
 # The recording opener of lib.sh, which also notes the activation its launch
@@ -61,7 +62,6 @@ wl_start_compositor() {
     *) e2e_fail "wl_start_compositor: no output size for scale $scale" ;;
   esac
   E2E_SCALE=$scale
-  # A strip of bare screen right of and below the compositor's window, for the pointer to leave it.
   e2e_start_xvfb "$((WL_OUTPUT_W * scale + WL_MARGIN))x$((WL_OUTPUT_H * scale + WL_MARGIN))"
   WL_COMPOSITOR=$1
   WL_RUNTIME=$(mktemp -d "$E2E_TMP/runtime.XXXXXX")
@@ -267,9 +267,9 @@ wl_find_main() {
   read -r E2E_WIN_X E2E_WIN_Y <<<"$(jq -r "\"\(.x * $E2E_SCALE) \(.y * $E2E_SCALE)\"" <<<"$window")"
 }
 
-# e2e_keep_shot_screen SHOT NAME: keeps the whole screen as $E2E_SHOTS/NAME.png
+# wl_keep_screen SHOT NAME: keeps the whole screen as $E2E_SHOTS/NAME.png
 # when E2E_SHOTS names a folder.
-e2e_keep_shot_screen() {
+wl_keep_screen() {
   if [[ -n ${E2E_SHOTS:-} ]]; then
     mkdir -p "$E2E_SHOTS"
     cp "$1" "$E2E_SHOTS/$2.png"
@@ -378,7 +378,7 @@ wl_expect_composition() {
   wl_mask "$composed" "$E2E_TMP/composed-masked.png"
   wl_shave_edge "$E2E_TMP/composed-masked.png"
   if ! e2e_poll 10 wl_composition_shown; then
-    e2e_keep_shot_screen "$E2E_TMP/difference.png" failed-composition-difference
+    wl_keep_screen "$E2E_TMP/difference.png" failed-composition-difference
     e2e_keep_shot "$E2E_TMP/composition.png" failed-composition
     e2e_fail "$1: $WL_DIFFERING pixels of the client area differ from the program's composition at scale $E2E_SCALE"
   fi

@@ -61,7 +61,7 @@ farewell() {
   fi
   e2e_ok "$what: the farewell box \"$FAREWELL_TITLE\" of $WL_APP_ID, ${w}x$h logical pixels at ($x, $y)"
   e2e_shot "$E2E_TMP/farewell.png"
-  e2e_keep_shot_screen "$E2E_TMP/farewell.png" "$compositor-scale$scale-farewell"
+  wl_keep_screen "$E2E_TMP/farewell.png" "$compositor-scale$scale-farewell"
 
   if [[ $dismiss == return ]]; then
     wl_click "${BANNER[@]}"

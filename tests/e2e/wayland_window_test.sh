@@ -48,7 +48,7 @@ window_under() {
 
   wl_park_pointer
   e2e_wait_state covered "$what: first sight"
-  e2e_keep_shot_screen "$E2E_TMP/state.png" "$compositor-scale$scale"
+  wl_keep_screen "$E2E_TMP/state.png" "$compositor-scale$scale"
   wl_expect_composition "$what"
   expect_no_gpu_library "$what"
   [[ ! -s $E2E_TMP/program.err ]] || e2e_fail "$what: the program wrote to standard error: $(cat "$E2E_TMP/program.err")"
