@@ -308,6 +308,11 @@ WindowHandle WaylandPlatform::create_window(const WindowOptions& options)
 
     window.surface.reset(wl_compositor_create_surface(m_compositor.get()));
     wl_surface_add_listener(window.surface.get(), &kSurfaceListener, &window);
+    // Every pixel of a frame is opaque: the compositor need not draw what lies beneath.
+    if (Owned<wl_region> opaque{wl_compositor_create_region(m_compositor.get())}) {
+        wl_region_add(opaque.get(), 0, 0, window.logical.width, window.logical.height);
+        wl_surface_set_opaque_region(window.surface.get(), opaque.get());
+    }
     if (m_fractional_manager && m_viewporter) {
         window.viewport.reset(wp_viewporter_get_viewport(m_viewporter.get(), window.surface.get()));
         window.fractional.reset(
