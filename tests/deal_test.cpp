@@ -287,7 +287,7 @@ TEST_F(DealDeathTest, BrokenInvariantsEndTheProcessWithTheirError)
              if (n == 57)
                  box.tag.clear();
          },
-         18, "运行时出错!\n\n错误信息：未找到指定标记的组件\n"},
+         18, "xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误信息：未找到指定标记的组件\n"},
         {"tag 100 on the label of cell 00",
          [](int n, ControlDesign& label, ControlDesign&) {
              if (n == 0)

@@ -96,7 +96,7 @@ TEST(ProcessEnd, FatalErrorEndsWith255WithoutTheCleanup)
 {
     EXPECT_EXIT(run_headless([](toolkit::HeadlessPlatform&) {}, [] { toolkit::raise_runtime_error(5); }),
                 ::testing::ExitedWithCode(255),
-                "^运行时出错!\n\n错误代码：5\n\n错误信息：数据或数组类型不匹配\n$");
+                "^xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误代码：5\n\n错误信息：数据或数组类型不匹配\n$");
 }
 
 TEST(ProcessEnd, AnExitInsideThePlatformsShutDownClosesNothingAgain)
@@ -186,7 +186,7 @@ TEST(StartUp, AWindowTooLargeForAnyImageCannotBeLoaded)
             toolkit::start_toolkit(designs_only({&huge}));
             toolkit::load_start_window(kWindowId);
         },
-        ::testing::ExitedWithCode(255), "^运行时出错!\n\n错误信息：载入启动窗口失败\n$");
+        ::testing::ExitedWithCode(255), "^xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误信息：载入启动窗口失败\n$");
 }
 
 class LoadOrder : public ToolkitTest {};

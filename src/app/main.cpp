@@ -1,10 +1,13 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/scale_request.h"
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/platform/x11/x11_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +20,7 @@ int print_text(const std::string& text)
 {
     std::fputs(text.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::perror("xinglan: write error");
+        toolkit::diagnose(std::string("write error: ") + std::strerror(errno));
         return 1;
     }
     return 0;
@@ -35,7 +38,7 @@ int main(int argc, char** argv)
     case app::CommandAction::print_version:
         return print_text(app::version_text());
     case app::CommandAction::usage_error:
-        std::fputs(app::usage_error_text(command.error).c_str(), stderr);
+        toolkit::diagnose(command.error, app::usage_hint_text());
         return 2;
     case app::CommandAction::run:
         break;

@@ -1,5 +1,6 @@
 #include "toolkit/runtime/fatal_error.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/runtime/message_box.h"
 #include "toolkit/runtime/runtime.h"
 
@@ -43,8 +44,7 @@ void fatal_error(std::string_view message, int code)
         if (c != '\r')
             console += c;
     }
-    std::fputs(console.c_str(), stderr);
-    std::fflush(stderr);
+    diagnose("fatal error, ending with status 255:", console);
 
     rt.cleanup = nullptr;
     // A failure while the box itself is up, or while the process is already

@@ -1,5 +1,6 @@
 #include "toolkit/runtime/lifecycle.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/base/invariant.h"
 #include "toolkit/look/fonts.h"
 #include "toolkit/runtime/animation.h"
@@ -9,7 +10,6 @@
 #include "toolkit/runtime/runtime.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -97,7 +97,7 @@ void choose_scale(Runtime& rt, const std::vector<const WindowDesign*>& designs)
     limits.work_area = {work_area.width, work_area.height};
     ScaleChoice choice = choose_display_scale(rt.scale_request, rt.platform->desktop_scale(), limits);
     for (const std::string& warning : choice.warnings)
-        std::fprintf(stderr, "%s\n", warning.c_str());
+        diagnose(warning);
     rt.scale = choice.scale;
     rt.platform->set_display_scale(rt.scale);
 }

@@ -1,10 +1,10 @@
 #include "toolkit/runtime/message_box.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/runtime/animation.h"
 #include "toolkit/runtime/event_loop.h"
 #include "toolkit/runtime/runtime.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace toolkit {
@@ -99,8 +99,7 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
         // Without an image to draw on (a text too long for one, or no memory)
         // the box is not shown.
         cairo_surface_destroy(box.frame);
-        std::fprintf(stderr, "the message box \"%.*s\" cannot be drawn and is not shown\n", static_cast<int>(caption.size()),
-                     caption.data());
+        diagnose("the message box \"" + std::string(caption) + "\" cannot be drawn and is not shown");
         return 1;
     }
     cairo_surface_set_device_scale(box.frame, scale, scale);

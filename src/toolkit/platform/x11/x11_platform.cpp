@@ -6,6 +6,7 @@
 
 #include "toolkit/platform/x11/x11_platform.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/base/invariant.h"
 #include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/x11/quit_signals.h"
@@ -134,7 +135,8 @@ public:
             return;
         m_scale = scale;
         if (!make_hand_cursor())
-            std::fprintf(stderr, "cannot decode the hand cursor for display scale %d; the system's hand shows\n", scale);
+            diagnose("cannot decode the hand cursor for display scale " + std::to_string(scale) +
+                     "; the system's hand shows");
     }
 
     Rect work_area() override
@@ -440,8 +442,9 @@ private:
         for (const auto& [handle, id] : m_x_windows) {
             if (x_window == 0 || id != x_window || !m_vanished.insert(handle).second)
                 continue;
-            std::fprintf(stderr, "%s: window 0x%lx was destroyed by another client; closing it\n",
-                         program_invocation_short_name, x_window);
+            char line[96];
+            std::snprintf(line, sizeof line, "window 0x%lx was destroyed by another client; closing it", x_window);
+            diagnose(line);
             return PlatformEvent{PlatformEvent::Type::vanished, handle, {}, Key::other};
         }
         return std::nullopt;
