@@ -3,12 +3,12 @@
 // display scales 1, 2 and 3.
 
 #include "app/globals.h"
+#include "app/program.h"
 #include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/deal.h"
-#include "ui/program_resources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +23,8 @@ void load_main_window(int scale)
     toolkit::reset_for_testing();
     auto platform = std::make_unique<toolkit::HeadlessPlatform>();
     platform->set_screen_size(kLargeScreen);
-    toolkit::install_platform(std::move(platform));
     toolkit::request_display_scale({scale, {}});
-    toolkit::start_toolkit(ui::program_resources());
-    app::init_globals();
-    toolkit::register_cleanup(app::free_globals);
-    toolkit::load_start_window(trick::kMainWindowId);
+    app::start_program({.platform = std::move(platform)});
     g_loaded_scale = scale;
 }
 

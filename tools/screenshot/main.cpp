@@ -6,11 +6,9 @@
 // platform's fixed clock gives, so every run writes the same picture.
 
 #include "app/globals.h"
+#include "app/program.h"
 #include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/testing/testing.h"
-#include "trick/controls.h"
-#include "ui/program_resources.h"
 
 #include <cairo.h>
 
@@ -25,11 +23,7 @@ int main(int argc, char** argv)
     }
     auto owned = std::make_unique<toolkit::HeadlessPlatform>();
     toolkit::HeadlessPlatform& headless = *owned;
-    toolkit::install_platform(std::move(owned));
-    toolkit::start_toolkit(ui::program_resources());
-    app::init_globals();
-    toolkit::register_cleanup(app::free_globals);
-    toolkit::load_start_window(trick::kMainWindowId);
+    app::start_program({.platform = std::move(owned)});
     toolkit::process_events_for_testing();
 
     constexpr toolkit::WindowHandle kMainWindow = 1; // the first window the platform made
