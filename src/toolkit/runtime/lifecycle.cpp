@@ -99,12 +99,31 @@ void choose_scale(Runtime& rt, const std::vector<const WindowDesign*>& designs)
     for (const std::string& warning : choice.warnings)
         diagnose(warning);
     rt.scale = choice.scale;
+    rt.scale_fixed = choice.fixed;
     rt.platform->set_display_scale(rt.scale);
 }
 
 } // namespace
 
-void install_platform(std::unique_ptr<Platform> platform) { runtime().platform = std::move(platform); }
+void install_platform(std::unique_ptr<Platform> platform)
+{
+    runtime().platform = std::move(platform);
+    runtime().fallback_platforms.clear();
+    runtime().unreachable_platforms.clear();
+}
+
+void install_platforms(std::vector<std::unique_ptr<Platform>> candidates, std::vector<std::string> unreachable)
+{
+    VERIFY(!candidates.empty() || !unreachable.empty(), "a platform is installed, or the reason there is none");
+    Runtime& rt = runtime();
+    rt.platform = nullptr;
+    if (!candidates.empty()) {
+        rt.platform = std::move(candidates.front());
+        candidates.erase(candidates.begin());
+    }
+    rt.fallback_platforms = std::move(candidates);
+    rt.unreachable_platforms = std::move(unreachable);
+}
 
 Platform& platform()
 {
@@ -120,10 +139,21 @@ void start_toolkit(const ProgramResources& resources)
     rt.gui_thread = std::this_thread::get_id();
     move_to_program_folder();
     register_face_aliases();
-    VERIFY(rt.platform != nullptr, "start_toolkit needs an installed platform");
-    std::string reason;
-    if (!rt.platform->open(resources.pictures, reason))
-        fatal_error("无法打开图形显示：" + reason);
+    VERIFY(rt.platform != nullptr || !rt.unreachable_platforms.empty(), "start_toolkit needs an installed platform");
+    std::string reasons;
+    for (const std::string& reason : std::exchange(rt.unreachable_platforms, {}))
+        reasons += (reasons.empty() ? "" : "; ") + reason;
+    for (;;) {
+        std::string reason;
+        if (rt.platform && rt.platform->open(resources.pictures, reason))
+            break;
+        if (rt.platform)
+            reasons += (reasons.empty() ? "" : "; ") + reason;
+        if (rt.fallback_platforms.empty())
+            fatal_error("无法打开图形显示：" + reasons);
+        rt.platform = std::move(rt.fallback_platforms.front());
+        rt.fallback_platforms.erase(rt.fallback_platforms.begin());
+    }
     rt.platform_open = true;
     // Checked once the display is open, so that the error box can show.
     if (!designs_readable(resources.designs))
@@ -131,7 +161,8 @@ void start_toolkit(const ProgramResources& resources)
     choose_scale(rt, resources.designs);
     rt.designs = resources.designs;
     rt.window_class = resources.window_class;
-    rt.pictures = DisplayPictures(resources.renditions, rt.scale);
+    rt.renditions = resources.renditions;
+    rt.pictures = DisplayPictures(rt.renditions, rt.scale);
     if (resources.painter)
         rt.painter = resources.painter;
 }
