@@ -1,5 +1,6 @@
 #include "toolkit/platform/wayland/display_loss.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/platform/platform.h"
 
 #include <wayland-client.h>
@@ -15,17 +16,20 @@ namespace toolkit::wayland {
 void end_for_lost_display(wl_display* display)
 {
     int error = wl_display_get_error(display);
+    char line[256];
     if (error == EPROTO) {
         const wl_interface* interface = nullptr;
         std::uint32_t object = 0;
         std::uint32_t code = wl_display_get_protocol_error(display, &interface, &object);
-        std::fprintf(stderr, "%s: the compositor ended the connection: protocol error %u on %s@%u\n",
-                     program_invocation_short_name, code, interface ? interface->name : "an unknown object", object);
+        std::snprintf(line, sizeof line, "the compositor ended the connection: protocol error %u on %s@%u", code,
+                      interface ? interface->name : "an unknown object", object);
     } else {
-        std::fprintf(stderr, "%s: lost the connection to the compositor: %s\n", program_invocation_short_name,
-                     std::strerror(error ? error : errno ? errno : EPIPE));
+        std::snprintf(line, sizeof line, "lost the connection to the compositor: %s",
+                      std::strerror(error ? error : errno ? errno : EPIPE));
     }
-    std::fflush(stderr);
+    // Only write(2) and _exit(2), as on X11: the connection broke in the
+    // middle of whatever the process was doing.
+    diagnose_at_once(line);
     _exit(kDisplayLostStatus);
 }
 

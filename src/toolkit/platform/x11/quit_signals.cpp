@@ -14,9 +14,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -96,7 +98,7 @@ void forward_requests()
 void start_forwarding()
 {
     if (pipe2(g_pipe, O_CLOEXEC) != 0) {
-        std::perror("quit signals: pipe2");
+        diagnose(std::string("cannot make the pipe that carries quit signals: ") + std::strerror(errno));
         std::abort();
     }
     fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
