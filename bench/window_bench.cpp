@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr toolkit::Size kLargeScreen{3840, 2160};
+constexpr toolkit::Rect kLargeScreen{0, 0, 3840, 2160};
 int g_loaded_scale = 0;
 
 void load_main_window(int scale)
@@ -22,7 +22,7 @@ void load_main_window(int scale)
     app::free_globals();
     toolkit::reset_for_testing();
     auto platform = std::make_unique<toolkit::HeadlessPlatform>();
-    platform->set_screen_size(kLargeScreen);
+    platform->set_primary_monitor(kLargeScreen);
     toolkit::request_display_scale({scale, {}});
     app::start_program({.platform = std::move(platform)});
     g_loaded_scale = scale;

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 using namespace toolkit_test;
 using toolkit::Key;
 
@@ -258,6 +260,38 @@ TEST_F(LoadOrder, CreatedEventComesBeforeTheWindowIsFirstShownWithControlsInPlac
     // frame: 3 pixels of border on each side and a 22-pixel title bar.
     EXPECT_EQ(g_platform->window(1).client_position.x, (1024 - 206) / 2 + 3);
     EXPECT_EQ(g_platform->window(1).client_position.y, (768 - 155) / 2 + 25);
+}
+
+// The outer frame is centred on the primary monitor wherever that lies on the
+// screen (an external monitor right of a laptop's, made primary), and kept
+// out from under the panels of the monitor's work area.
+TEST_F(LoadOrder, TheWindowOpensCentredOnThePrimaryMonitor)
+{
+    struct Case {
+        const char* name;
+        toolkit::Rect monitor;
+        std::optional<toolkit::Rect> work_area;
+        toolkit::Point client; // the 206 x 155 frame's client area, 3 and 25 inside it
+    };
+    const Case cases[] = {
+        {"at the screen's corner", {0, 0, 1024, 768}, std::nullopt, {412, 331}},
+        {"right of a laptop's", {1366, 0, 1920, 1080}, std::nullopt, {2226, 487}},
+        {"right of and below another", {1920, 312, 1280, 1024}, std::nullopt, {2460, 771}},
+        {"with a dock that does not reach the window", {1366, 0, 1920, 1080}, toolkit::Rect{1430, 0, 1856, 1080}, {2226, 487}},
+        {"with a top panel the centred frame would reach under", {0, 0, 400, 170}, toolkit::Rect{0, 32, 400, 138}, {100, 57}},
+        {"with a bottom panel the centred frame would reach under", {500, 0, 400, 170}, toolkit::Rect{500, 0, 400, 160}, {600, 30}},
+    };
+    static const toolkit::WindowDesign design = window({});
+    for (const Case& c : cases) {
+        toolkit::reset_for_testing();
+        toolkit::HeadlessPlatform& platform = start({&design});
+        platform.set_primary_monitor(c.monitor);
+        if (c.work_area)
+            platform.set_work_area(*c.work_area);
+        toolkit::load_start_window(kWindowId);
+        EXPECT_EQ(platform.window(1).client_position.x, c.client.x) << c.name;
+        EXPECT_EQ(platform.window(1).client_position.y, c.client.y) << c.name;
+    }
 }
 
 TEST_F(LoadOrder, EveryWindowCarriesTheProgramsWindowClass)

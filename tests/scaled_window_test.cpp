@@ -47,7 +47,7 @@ using toolkit::Rect;
 using toolkit::Size;
 
 constexpr toolkit::WindowHandle kMain = 1;
-constexpr Size kLargeScreen{3840, 2160};
+constexpr Rect kLargeScreen{0, 0, 3840, 2160};
 
 constexpr Rect kBallRect{77, 9, 176, 216};
 constexpr Rect kCaptionRect{87, 73, 160, 32};
@@ -144,7 +144,7 @@ protected:
         stop(); // whatever an earlier start of the same test left
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
-        headless->set_screen_size(kLargeScreen);
+        headless->set_primary_monitor(kLargeScreen);
         toolkit::request_display_scale({scale, {}});
         app::ProgramStart program{.platform = std::move(platform)};
         if (!renditions)
@@ -209,7 +209,7 @@ TEST_F(ScaledWindow, TheScaleIsLoweredUntilTheFramedWindowFits)
     for (const Case& c : cases) {
         toolkit::reset_for_testing();
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
-        platform->set_screen_size(kLargeScreen);
+        platform->set_primary_monitor(kLargeScreen);
         platform->set_work_area(c.work_area);
         toolkit::HeadlessPlatform& p = *platform;
         toolkit::install_platform(std::move(platform));
@@ -224,7 +224,7 @@ TEST_F(ScaledWindow, TheDesktopsScaleAloneChoosesIt)
 {
     toolkit::reset_for_testing();
     auto platform = std::make_unique<toolkit::HeadlessPlatform>();
-    platform->set_screen_size(kLargeScreen);
+    platform->set_primary_monitor(kLargeScreen);
     platform->set_desktop_scale(2);
     headless = platform.get();
     app::start_program({.platform = std::move(platform)});
@@ -611,7 +611,7 @@ protected:
         stop();
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
-        headless->set_screen_size(kLargeScreen);
+        headless->set_primary_monitor(kLargeScreen);
         headless->set_desktop_scale(1);
         toolkit::install_platform(std::move(platform));
         toolkit::request_display_scale({fixed, {}});

@@ -124,10 +124,9 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     }
     Size client = scaled(box.layout.client, box.scale);
 
-    // Centred over the program's window where it lies now, or on the screen
-    // when there is none; in device pixels.
-    Size screen = platform.screen_size();
-    Rect over{0, 0, screen.width, screen.height};
+    // Centred over the program's window where it lies now, or on the primary
+    // monitor when there is none; in device pixels.
+    Rect over = platform.primary_monitor();
     WindowHandle owner = 0;
     if (!rt.windows.empty()) {
         const Window& main = *rt.windows.front();

@@ -70,7 +70,7 @@ public:
     bool open(const PlatformPictures& pictures, std::string& error) override;
     void close() override;
 
-    Size screen_size() override;
+    Rect primary_monitor() override;
     Rect work_area() override { return {}; } // unknown: the window's size sets no limit on the scale
     std::optional<int> desktop_scale() override;
     void set_display_scale(int scale) override;
@@ -228,12 +228,13 @@ void WaylandPlatform::close()
 
 // --- The desktop ----------------------------------------------------------------
 
-Size WaylandPlatform::screen_size()
+// The compositor places the windows; only the first output's size is known.
+Rect WaylandPlatform::primary_monitor()
 {
     for (const Output& output : m_outputs) {
         int scale = output.scale.value_or(1);
         if (output.mode.width > 0)
-            return {output.mode.width / scale, output.mode.height / scale};
+            return {0, 0, output.mode.width / scale, output.mode.height / scale};
     }
     return {};
 }

@@ -189,12 +189,13 @@ public:
         return position;
     }
 
-    Size screen_size() override
+    // SDL lists the primary output first: display 0 is the primary monitor.
+    Rect primary_monitor() override
     {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) != 0)
             return {};
-        return {mode.w, mode.h};
+        return {bounds.x, bounds.y, bounds.w, bounds.h};
     }
 
     WindowHandle create_window(const WindowOptions& options) override
