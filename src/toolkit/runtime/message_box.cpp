@@ -1,7 +1,6 @@
 #include "toolkit/runtime/message_box.h"
 
 #include "toolkit/base/diagnostic.h"
-#include "toolkit/runtime/animation.h"
 #include "toolkit/runtime/event_loop.h"
 #include "toolkit/runtime/runtime.h"
 #include "toolkit/runtime/scale_change.h"
@@ -105,6 +104,42 @@ void handle(MessageBoxSession& box, const PlatformEvent& device_event)
     }
 }
 
+// The box's modal wait: it ends when the box is dismissed, paints the box
+// before each wait, and takes the box's own events and every key. The other
+// windows go on repainting and animating but take no input while the box is
+// open: activating or clicking one hands the focus back to the box, as a
+// disabled owner does, so that its keys keep working.
+class ModalWait final : public EventDelivery {
+public:
+    ModalWait(MessageBoxSession& box, Platform& platform) : m_box(box), m_platform(platform) {}
+
+    bool finished() override { return m_box.dismissed; }
+
+    void before_wait() override
+    {
+        if (m_box.needs_paint || m_box.scale != runtime().scale)
+            paint(m_box, m_platform);
+    }
+
+    Verdict filter(const PlatformEvent& event) override
+    {
+        // Its keys reach the box whichever of the program's windows the desktop
+        // gave the keyboard to.
+        if (event.window == m_box.handle || event.type == PlatformEvent::Type::end_of_input ||
+            event.type == PlatformEvent::Type::quit_requested || event.type == PlatformEvent::Type::key_pressed) {
+            handle(m_box, event);
+            return Verdict::taken;
+        }
+        if (event.type == PlatformEvent::Type::activated || event.type == PlatformEvent::Type::button_pressed)
+            m_platform.show_window(m_box.handle, true);
+        return Verdict::to_windows;
+    }
+
+private:
+    MessageBoxSession& m_box;
+    Platform& m_platform;
+};
+
 } // namespace
 
 int show_message_box(std::string_view text, std::string_view caption, int style, MessageBoxIcon icon)
@@ -152,27 +187,8 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     MessageBoxSession* outer = std::exchange(rt.open_box, &box);
     platform.show_window(box.handle, true);
     paint(box, platform);
-    while (!box.dismissed) {
-        repaint_windows();
-        if (box.needs_paint || box.scale != rt.scale)
-            paint(box, platform);
-        std::optional<PlatformEvent> event = platform.wait_event(next_animation_timeout());
-        // Its keys reach the box whichever of the program's windows the desktop
-        // gave the keyboard to.
-        if (event && (event->window == box.handle || event->type == PlatformEvent::Type::end_of_input ||
-                      event->type == PlatformEvent::Type::quit_requested ||
-                      event->type == PlatformEvent::Type::key_pressed)) {
-            handle(box, *event);
-        } else if (event) {
-            // The other windows take no input while the box is open: activating
-            // or clicking one hands the focus back to the box, as a disabled
-            // owner does, so that its keys keep working.
-            if (event->type == PlatformEvent::Type::activated || event->type == PlatformEvent::Type::button_pressed)
-                platform.show_window(box.handle, true);
-            dispatch_window_event(*event);
-        }
-        advance_animations();
-    }
+    ModalWait wait(box, platform);
+    deliver_events(wait);
     rt.open_box = outer;
     platform.destroy_window(box.handle);
     cairo_surface_destroy(box.frame);
