@@ -1,5 +1,7 @@
 #include "toolkit/pictures/jpeg_decode.h"
 
+#include "toolkit/base/cairo_handles.h"
+
 #include <cairo.h>
 #include <cstdio> // jpeglib.h uses FILE without declaring it
 #include <jpeglib.h>
@@ -64,7 +66,8 @@ bool data_can_hold_picture(const jpeg_decompress_struct& cinfo, unsigned long si
     return size >= ceil_div(blocks, 8);
 }
 
-// Kept free of C++ objects with destructors: error_exit longjmps back here.
+// Kept free of C++ objects with destructors: error_exit longjmps back here,
+// past any destructor, so this function alone destroys what it made by hand.
 // Returns an owned surface, or null.
 cairo_surface_t* decode_surface(const unsigned char* data, unsigned long size)
 {
@@ -150,7 +153,7 @@ std::optional<Picture> decode_jpeg(std::span<const std::uint8_t> bytes)
     Picture picture;
     picture.width = cairo_image_surface_get_width(surface);
     picture.height = cairo_image_surface_get_height(surface);
-    picture.frames.push_back({std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy), 0});
+    picture.frames.push_back({share(CairoSurface(surface)), 0});
     return picture;
 }
 

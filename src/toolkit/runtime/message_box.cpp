@@ -1,5 +1,6 @@
 #include "toolkit/runtime/message_box.h"
 
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/base/diagnostic.h"
 #include "toolkit/runtime/event_loop.h"
 #include "toolkit/runtime/runtime.h"
@@ -14,7 +15,7 @@ struct MessageBoxSession {
     MessageBoxLayout layout;
     std::string text;
     MessageBoxIcon icon = MessageBoxIcon::none;
-    cairo_surface_t* frame = nullptr;
+    CairoSurface frame;
     int scale = 1; // the display scale the frame is composed at
     bool ok_held = false;    // the mouse went down on OK and has not come up
     bool pointer_on_ok = false;
@@ -29,15 +30,11 @@ namespace {
 bool make_frame(MessageBoxSession& box, int scale)
 {
     Size client = scaled(box.layout.client, scale);
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width, client.height);
-    if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(frame);
+    CairoSurface frame(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width, client.height));
+    if (cairo_surface_status(frame.get()) != CAIRO_STATUS_SUCCESS)
         return false;
-    }
-    cairo_surface_set_device_scale(frame, scale, scale);
-    if (box.frame)
-        cairo_surface_destroy(box.frame);
-    box.frame = frame;
+    cairo_surface_set_device_scale(frame.get(), scale, scale);
+    box.frame = std::move(frame);
     box.scale = scale;
     box.needs_paint = true;
     return true;
@@ -48,12 +45,12 @@ void paint(MessageBoxSession& box, Platform& platform)
     // The desktop changed the display scale since the box was last drawn.
     if (box.scale != runtime().scale && !make_frame(box, runtime().scale))
         return;
-    cairo_t* cr = cairo_create(box.frame);
-    draw_message_box(cr, box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
-    cairo_destroy(cr);
-    cairo_surface_flush(box.frame);
+    CairoContext cr(cairo_create(box.frame.get()));
+    draw_message_box(cr.get(), box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
+    cr.reset();
+    cairo_surface_flush(box.frame.get());
     Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, box.scale);
-    platform.present(box.handle, box.frame, {&all, 1});
+    platform.present(box.handle, box.frame.get(), {&all, 1});
     box.needs_paint = false;
 }
 
@@ -178,10 +175,8 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
                                          .client_position = position,
                                          .modal_for = owner,
                                          .show_in_taskbar = false});
-    if (!box.handle) {
-        cairo_surface_destroy(box.frame);
+    if (!box.handle)
         return 1;
-    }
     platform.message_box_opened(caption, text, style);
 
     MessageBoxSession* outer = std::exchange(rt.open_box, &box);
@@ -191,7 +186,6 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     deliver_events(wait);
     rt.open_box = outer;
     platform.destroy_window(box.handle);
-    cairo_surface_destroy(box.frame);
     return 1;
 }
 
