@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     toolkit::process_events_for_testing();
 
     constexpr toolkit::WindowHandle kMainWindow = 1; // the first window the platform made
-    cairo_surface_t* pixels = headless.window(kMainWindow).pixels;
+    cairo_surface_t* pixels = headless.window(kMainWindow).pixels.get();
     const cairo_status_t status =
         pixels ? cairo_surface_write_to_png(pixels, argv[1]) : CAIRO_STATUS_NULL_POINTER;
     app::free_globals();

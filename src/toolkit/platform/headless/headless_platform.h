@@ -7,6 +7,7 @@
 // script runs out it answers end_of_input, which dismisses an open message
 // box and otherwise closes the program's windows.
 
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/platform/platform.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
         bool visible = false;
         int activations = 0; // times shown with the focus asked for
         bool destroyed = false;
-        cairo_surface_t* pixels = nullptr;
+        CairoSurface pixels;
     };
 
     HeadlessPlatform();

@@ -149,13 +149,11 @@ std::optional<std::string> x_resource(std::string_view name)
         return std::nullopt;
     // SDL keeps its own connection to itself; this one lives just long enough
     // to read the resources the server holds for the screen.
-    Display* display = xlib->open_display(nullptr);
+    XDisplayConnection display(xlib->open_display(nullptr));
     if (!display)
         return std::nullopt;
-    const char* resources = xlib->resource_manager_string(display);
-    std::optional<std::string> value = resources ? x_resource_value(resources, name) : std::nullopt;
-    xlib->close_display(display);
-    return value;
+    const char* resources = xlib->resource_manager_string(display.get());
+    return resources ? x_resource_value(resources, name) : std::nullopt;
 }
 
 } // namespace toolkit

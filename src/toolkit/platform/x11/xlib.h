@@ -7,6 +7,8 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
+
 namespace toolkit {
 
 // libX11 1.7 and later: called when the I/O error handler returns.
@@ -30,5 +32,12 @@ struct Xlib {
 
 // Null when libX11 cannot be loaded or lacks a function SDL needs as well.
 const Xlib* xlib();
+
+// A connection of our own to the X server (SDL keeps its own), closed when
+// its handle goes. Only made once xlib() has loaded.
+struct XDisplayCloser {
+    void operator()(Display* display) const { xlib()->close_display(display); }
+};
+using XDisplayConnection = std::unique_ptr<Display, XDisplayCloser>;
 
 } // namespace toolkit
