@@ -1,7 +1,6 @@
 #include "toolkit/platform/x11/sdl_x11.h"
 
 #include "toolkit/platform/x11/xlib.h"
-#include "toolkit/platform/x11/x_resources.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
@@ -140,20 +139,6 @@ void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const Windo
     // garbles a Chinese title; labelled UTF-8 it is read right (xdotool too).
     replace(XA_WM_NAME, atom("UTF8_STRING"), 8, options.title.data(), options.title.size());
     xlib->flush(display);
-}
-
-std::optional<std::string> x_resource(std::string_view name)
-{
-    const Xlib* xlib = toolkit::xlib();
-    if (!xlib)
-        return std::nullopt;
-    // SDL keeps its own connection to itself; this one lives just long enough
-    // to read the resources the server holds for the screen.
-    XDisplayConnection display(xlib->open_display(nullptr));
-    if (!display)
-        return std::nullopt;
-    const char* resources = xlib->resource_manager_string(display.get());
-    return resources ? x_resource_value(resources, name) : std::nullopt;
 }
 
 } // namespace toolkit

@@ -6,8 +6,7 @@
 // the build links SDL alone.
 
 #include <X11/Xlib.h>
-
-#include <memory>
+#include <X11/Xutil.h>
 
 namespace toolkit {
 
@@ -26,18 +25,13 @@ struct Xlib {
     decltype(&XOpenDisplay) open_display = nullptr;
     decltype(&XResourceManagerString) resource_manager_string = nullptr;
     decltype(&XCloseDisplay) close_display = nullptr;
+    decltype(&XGetVisualInfo) get_visual_info = nullptr;
+    decltype(&XFree) free = nullptr;
     // Null where libX11 is older than 1.7.
     void (*set_io_error_exit_handler)(Display*, XIOErrorExitHandlerFunction, void*) = nullptr;
 };
 
 // Null when libX11 cannot be loaded or lacks a function SDL needs as well.
 const Xlib* xlib();
-
-// A connection of our own to the X server (SDL keeps its own), closed when
-// its handle goes. Only made once xlib() has loaded.
-struct XDisplayCloser {
-    void operator()(Display* display) const { xlib()->close_display(display); }
-};
-using XDisplayConnection = std::unique_ptr<Display, XDisplayCloser>;
 
 } // namespace toolkit
