@@ -4,23 +4,14 @@
 // surfaces go back to SDL when their handle goes. A window that another
 // client destroyed is let go of with release(): SDL would wait for it forever.
 
-#include <SDL.h>
+#include "toolkit/base/owning_handle.h"
 
-#include <memory>
+#include <SDL.h>
 
 namespace toolkit {
 
-template <auto destroy>
-struct SdlDestroyer {
-    template <typename Object>
-    void operator()(Object* object) const
-    {
-        destroy(object);
-    }
-};
-
-using SdlWindow = std::unique_ptr<SDL_Window, SdlDestroyer<SDL_DestroyWindow>>;
-using SdlCursor = std::unique_ptr<SDL_Cursor, SdlDestroyer<SDL_FreeCursor>>;
-using SdlSurface = std::unique_ptr<SDL_Surface, SdlDestroyer<SDL_FreeSurface>>;
+using SdlWindow = OwningHandle<SDL_Window, SDL_DestroyWindow>;
+using SdlCursor = OwningHandle<SDL_Cursor, SDL_FreeCursor>;
+using SdlSurface = OwningHandle<SDL_Surface, SDL_FreeSurface>;
 
 } // namespace toolkit
