@@ -8,8 +8,9 @@
 # testing, and a platform's implementation knows only the platform interface
 # and base. The runtime's inner headers stay inside it (and its testing
 # seams). SDL and Xlib are included only in platform/x11/, Wayland and its
-# companions only in platform/wayland/. Includes name a file by its path from
-# src/, or a test's helper by its path from the top.
+# companions only in platform/wayland/ (and in the tests of that platform's
+# decisions). Includes name a file by its path from src/, or a test's helper
+# by its path from the top.
 set -uo pipefail
 root=${1:?usage: check_layers.sh ROOT}
 
@@ -68,7 +69,8 @@ while IFS= read -r hit; do
 
   platform=$(platform_of_system_header "$header")
   if [[ -n $platform ]]; then
-    [[ $relative == src/toolkit/platform/$platform/* ]] ||
+    # A test of a platform's own decisions may name its library's constants.
+    [[ $relative == src/toolkit/platform/$platform/* || $relative == tests/* ]] ||
       report "$where" "includes <$header>, which only src/toolkit/platform/$platform/ may include"
     continue
   fi

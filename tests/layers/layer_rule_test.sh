@@ -32,12 +32,14 @@ cases=(
   'src/toolkit/platform/headless/headless_platform.cpp|#include <X11/Xlib.h>|only src/toolkit/platform/x11/ may include'
   'src/toolkit/platform/x11/x11_platform.cpp|#include <wayland-client.h>|only src/toolkit/platform/wayland/ may include'
   'src/app/main.cpp|#include <xkbcommon/xkbcommon.h>|only src/toolkit/platform/wayland/ may include'
+  'bench/window_bench.cpp|#include <SDL.h>|only src/toolkit/platform/x11/ may include'
   'src/toolkit/platform/x11/x11_platform.cpp|#include <SDL_syswm.h>|'
   'src/toolkit/platform/wayland/wayland_platform.cpp|#include <wayland-client.h>|'
   'src/toolkit/testing/testing.cpp|#include "toolkit/runtime/runtime.h"|'
   'src/ui/label_drawing.cpp|#include "trick/grid.h"|'
   'src/app/main.cpp|#include "toolkit/platform/x11/x11_platform.h"|'
   'tests/deal_test.cpp|#include "tests/toolkit_fixture.h"|'
+  'tests/wayland_keys_test.cpp|#include <xkbcommon/xkbcommon-keysyms.h>|'
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r file include expected <<<"$entry"
@@ -54,7 +56,7 @@ for entry in "${cases[@]}"; do
     fail "$file: $include: the checker said \"$said\", not \"$expected\""
   fi
 done
-((failures == 0)) && echo "the checker finds each of ${#cases[@]} planted includes that break the rule, and passes those that keep it"
+((failures == 0)) && echo "the checker judges all ${#cases[@]} planted includes right: it names those that break the rule and passes the others"
 
 said=$(bash "$checker" "$root")
 status=$?
