@@ -10,6 +10,7 @@
 #include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/x11/quit_signals.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
+#include "toolkit/platform/x11/sdl_start.h"
 #include "toolkit/platform/x11/sdl_x11.h"
 #include "toolkit/platform/x11/x11_errors.h"
 #include "toolkit/platform/x11/x_resources.h"
@@ -39,38 +40,6 @@ bool same_pixel_layout_as_cairo(Uint32 format)
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
-// SDL connects to the session bus as it starts. Where there is none, libdbus
-// would start one for the X display (dbus-launch), which outlives the program
-// for as long as the X server runs. The program needs nothing from the bus,
-// so while SDL starts it is given an address that cannot be reached ("disabled:"
-// is no transport libdbus knows: it fails at once); programs launched later
-// see the environment as it was.
-class NoSessionBusAutolaunch {
-public:
-    NoSessionBusAutolaunch() : m_set(std::getenv(kVariable) == nullptr)
-    {
-        if (m_set)
-            setenv(kVariable, "disabled:", 1);
-    }
-    ~NoSessionBusAutolaunch()
-    {
-        if (m_set)
-            unsetenv(kVariable);
-    }
-    NoSessionBusAutolaunch(const NoSessionBusAutolaunch&) = delete;
-    NoSessionBusAutolaunch& operator=(const NoSessionBusAutolaunch&) = delete;
-
-private:
-    static constexpr const char* kVariable = "DBUS_SESSION_BUS_ADDRESS";
-    bool m_set;
-};
-
-bool sdl_start()
-{
-    NoSessionBusAutolaunch no_autolaunch;
-    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
-}
-
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override { close(); }
@@ -95,7 +64,7 @@ public:
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         quit_signals::take_over();
         install_x_error_handlers();
-        if (!sdl_start()) {
+        if (!start_sdl_without_text_input()) {
             error = std::string("cannot open the display: ") + SDL_GetError();
             quit_signals::give_back();
             return false;
