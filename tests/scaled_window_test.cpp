@@ -607,3 +607,91 @@ TEST_F(ScaledPictureBox, ABuiltInPictureShowsItsRenditionAnyOtherIsEnlargedSmoot
 }
 
 } // namespace
+
+namespace {
+
+// A desktop whose scale is 1 when the program starts, the user asking for none.
+class DesktopScale : public ScaledWindow {
+protected:
+    void start_following_the_desktop(std::optional<int> fixed = std::nullopt)
+    {
+        stop();
+        auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+        headless = platform.get();
+        headless->set_screen_size(kLargeScreen);
+        headless->set_desktop_scale(1);
+        toolkit::install_platform(std::move(platform));
+        toolkit::request_display_scale({fixed, {}});
+        toolkit::start_toolkit(ui::program_resources());
+        app::init_globals();
+        toolkit::register_cleanup(app::free_globals);
+        toolkit::load_start_window(trick::kMainWindowId);
+    }
+
+    static toolkit::PlatformEvent scale_changed(int scale, toolkit::WindowHandle window = kMain)
+    {
+        toolkit::PlatformEvent event{toolkit::PlatformEvent::Type::scale_changed, window, {}, toolkit::Key::other};
+        event.scale = scale;
+        return event;
+    }
+};
+
+bool same_pixels(const Shot& a, const Shot& b) { return a.size == b.size && a.pixels == b.pixels; }
+
+} // namespace
+
+// The window moved to a screen of twice the density: the same deal, the same
+// state, every pixel as a program started at scale 2 shows it.
+TEST_F(DesktopScale, AWindowMovedToAnotherScaleIsComposedAgainAsIfStartedThere)
+{
+    const Shot reference = at_scale_two({kBallCentre});
+    stop();
+
+    start_following_the_desktop();
+    headless->click(kBallCentre);
+    run();
+    EXPECT_EQ(headless->window(kMain).client_size, (Size{680, 527}));
+    headless->push(scale_changed(2));
+    run();
+    EXPECT_EQ(toolkit::display_scale(), 2);
+    EXPECT_EQ(headless->display_scale(), 2) << "the platform is told";
+    const Shot moved = snapshot(*headless, kMain);
+    EXPECT_TRUE(same_pixels(moved, reference));
+
+    // A press after the change lands where the doubled design puts it: the retry button.
+    headless->click(doubled({kRetryRect.x + 10, kRetryRect.y + 10}));
+    run();
+    EXPECT_EQ(headless->message_boxes().size(), 0u);
+    EXPECT_NE(snapshot(*headless, kMain).at(doubled(kBallCentre)), moved.at(doubled(kBallCentre)))
+        << "the retry covered the answer with the ball again";
+
+    // And back: the scale-1 composition again.
+    headless->push(scale_changed(1));
+    run();
+    EXPECT_EQ(headless->window(kMain).client_size, (Size{680, 527}));
+}
+
+TEST_F(DesktopScale, AScaleTheUserFixedStaysWhateverTheDesktopSays)
+{
+    start_following_the_desktop(1);
+    headless->push(scale_changed(2));
+    run();
+    EXPECT_EQ(toolkit::display_scale(), 1);
+    EXPECT_EQ(headless->display_scale(), 1);
+    EXPECT_EQ(headless->window(kMain).client_size, (Size{680, 527}));
+}
+
+TEST_F(DesktopScale, AnOpenMessageBoxIsComposedAgainAtTheNewScale)
+{
+    start_following_the_desktop();
+    const toolkit::MessageBoxLayout layout = toolkit::layout_message_box("测试", toolkit::MessageBoxIcon::none);
+    const toolkit::WindowHandle box = 2;
+    headless->push(scale_changed(3, box));
+    // OK's first device pixel at scale 3 dismisses the box.
+    const Rect ok = scaled(layout.ok_button, 3);
+    headless->click({ok.x, ok.y}, box);
+    toolkit::message_box("测试", 0, "测试");
+    EXPECT_TRUE(headless->script_empty());
+    EXPECT_EQ(headless->window(box).client_size, scaled(layout.client, 3));
+    EXPECT_EQ(headless->window(kMain).client_size, (Size{2040, 1581})) << "the main window follows too";
+}

@@ -260,7 +260,7 @@ TEST_F(MessageBox, IsDismissedByOkEnterSpaceEscapeAndItsCloseButton)
     start({&design});
     toolkit::load_start_window(kWindowId);
     for (std::size_t i = 0; i < std::size(ways); ++i) {
-        headless->press_key(Key::escape, 1); // the main window takes no input meanwhile
+        headless->click({10, 10}, 1); // the main window takes no input meanwhile
         ways[i](*headless);
         toolkit::message_box("text", 0, "caption");
         EXPECT_TRUE(headless->script_empty()) << "way " << i;
@@ -269,6 +269,24 @@ TEST_F(MessageBox, IsDismissedByOkEnterSpaceEscapeAndItsCloseButton)
     EXPECT_EQ(headless->message_boxes().size(), std::size(ways));
     EXPECT_EQ(headless->message_boxes()[0].caption, "caption");
     EXPECT_EQ(headless->message_boxes()[0].text, "text");
+}
+
+// The desktop may leave the keyboard with the owner while the box is open.
+TEST_F(MessageBox, ItsKeysReachItFromTheOwnerToo)
+{
+    static const toolkit::WindowDesign design = window({});
+    start({&design});
+    toolkit::load_start_window(kWindowId);
+    for (Key key : {Key::enter, Key::space, Key::escape}) {
+        headless->press_key(Key::tab, 1); // no key of the box: it stays open
+        headless->push({PlatformEvent::Type::key_pressed, 1, {}, key});
+        headless->move_mouse({5, 5}, 1); // left over when the key, not the end of input, dismissed the box
+        toolkit::message_box("text", 0, "caption");
+        EXPECT_FALSE(headless->script_empty()) << static_cast<int>(key);
+        EXPECT_FALSE(headless->window(1).destroyed) << "Esc closed the box, not its owner";
+        toolkit::process_events_for_testing();
+    }
+    EXPECT_EQ(headless->message_boxes().size(), 3u);
 }
 
 // Cairo images are at most 32767 pixels high; 3000 lines of text need more.

@@ -39,6 +39,7 @@ ScaleChoice choose_display_scale(const ScaleRequest& request, std::optional<int>
                                       "\" is ignored: the display scale is 1, 2 or 3");
     }
     bool explicitly_asked = asked.has_value();
+    choice.fixed = explicitly_asked;
     if (!asked && desktop_scale)
         asked = std::clamp(*desktop_scale, 1, kMaxDisplayScale);
 

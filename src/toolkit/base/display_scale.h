@@ -39,6 +39,7 @@ struct ScaleLimits {
 
 struct ScaleChoice {
     int scale = 1;
+    bool fixed = false; // asked for by the user: the desktop's later changes do not move it
     std::vector<std::string> warnings; // one line each, for standard error
 };
 

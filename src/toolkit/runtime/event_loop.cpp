@@ -6,6 +6,7 @@
 
 #include "toolkit/runtime/animation.h"
 #include "toolkit/runtime/runtime.h"
+#include "toolkit/runtime/scale_change.h"
 
 namespace toolkit {
 
@@ -48,6 +49,10 @@ void dispatch_window_event(const PlatformEvent& device_event)
     Window* window = find_window_by_handle(device_event.window);
     if (!window)
         return;
+    if (device_event.type == PlatformEvent::Type::scale_changed) {
+        follow_desktop_scale(device_event.scale);
+        return;
+    }
     PlatformEvent event = device_event;
     event.position = unscaled(device_event.position, window->scale());
     if (event.type == PlatformEvent::Type::exposed) {

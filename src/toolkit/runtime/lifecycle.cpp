@@ -99,12 +99,26 @@ void choose_scale(Runtime& rt, const std::vector<const WindowDesign*>& designs)
     for (const std::string& warning : choice.warnings)
         std::fprintf(stderr, "%s\n", warning.c_str());
     rt.scale = choice.scale;
+    rt.scale_fixed = choice.fixed;
     rt.platform->set_display_scale(rt.scale);
 }
 
 } // namespace
 
-void install_platform(std::unique_ptr<Platform> platform) { runtime().platform = std::move(platform); }
+void install_platform(std::unique_ptr<Platform> platform)
+{
+    runtime().platform = std::move(platform);
+    runtime().fallback_platforms.clear();
+}
+
+void install_platforms(std::vector<std::unique_ptr<Platform>> candidates)
+{
+    VERIFY(!candidates.empty(), "at least one platform is installed");
+    Runtime& rt = runtime();
+    rt.platform = std::move(candidates.front());
+    candidates.erase(candidates.begin());
+    rt.fallback_platforms = std::move(candidates);
+}
 
 Platform& platform()
 {
@@ -121,9 +135,18 @@ void start_toolkit(const ProgramResources& resources)
     move_to_program_folder();
     register_face_aliases();
     VERIFY(rt.platform != nullptr, "start_toolkit needs an installed platform");
-    std::string reason;
-    if (!rt.platform->open(resources.pictures, reason))
-        fatal_error("无法打开图形显示：" + reason);
+    std::string reasons;
+    for (;;) {
+        std::string reason;
+        if (rt.platform->open(resources.pictures, reason))
+            break;
+        reasons += (reasons.empty() ? "" : "; ") + reason;
+        if (rt.fallback_platforms.empty())
+            fatal_error("无法打开图形显示：" + reasons);
+        rt.platform = std::move(rt.fallback_platforms.front());
+        rt.fallback_platforms.erase(rt.fallback_platforms.begin());
+    }
+    rt.fallback_platforms.clear();
     rt.platform_open = true;
     // Checked once the display is open, so that the error box can show.
     if (!designs_readable(resources.designs))
@@ -131,7 +154,8 @@ void start_toolkit(const ProgramResources& resources)
     choose_scale(rt, resources.designs);
     rt.designs = resources.designs;
     rt.window_class = resources.window_class;
-    rt.pictures = DisplayPictures(resources.renditions, rt.scale);
+    rt.renditions = resources.renditions;
+    rt.pictures = DisplayPictures(rt.renditions, rt.scale);
     if (resources.painter)
         rt.painter = resources.painter;
 }

@@ -32,9 +32,11 @@ struct ProgramResources {
     std::vector<PictureRenditions> renditions{};
 };
 
-// The platform the next start_toolkit opens. main() installs the SDL one,
+// The platform the next start_toolkit opens. main() installs the real ones,
 // tests a headless one.
 void install_platform(std::unique_ptr<Platform> platform);
+// Platforms in order of preference: start_toolkit keeps the first that opens.
+void install_platforms(std::vector<std::unique_ptr<Platform>> candidates);
 Platform& platform();
 
 // The program's drawing of its controls, when it is not given with the
@@ -49,7 +51,8 @@ void request_display_scale(ScaleRequest request);
 
 // Makes the program file's folder the current directory, records the calling
 // thread as the GUI thread, checks the designs (fatal_error
-// "载入窗口模板数据段出错!" when they cannot be read), opens the display and
+// "载入窗口模板数据段出错!" when they cannot be read), opens the first
+// platform that opens (fatal_error with every one's reason when none does) and
 // chooses the display scale (display_scale.h), saying on standard error what
 // it ignored.
 void start_toolkit(const ProgramResources& resources);

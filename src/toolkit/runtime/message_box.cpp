@@ -3,6 +3,7 @@
 #include "toolkit/runtime/animation.h"
 #include "toolkit/runtime/event_loop.h"
 #include "toolkit/runtime/runtime.h"
+#include "toolkit/runtime/scale_change.h"
 
 #include <cstdio>
 #include <utility>
@@ -15,6 +16,7 @@ struct MessageBoxSession {
     std::string text;
     MessageBoxIcon icon = MessageBoxIcon::none;
     cairo_surface_t* frame = nullptr;
+    int scale = 1; // the display scale the frame is composed at
     bool ok_held = false;    // the mouse went down on OK and has not come up
     bool pointer_on_ok = false;
     bool needs_paint = true;
@@ -23,13 +25,35 @@ struct MessageBoxSession {
 
 namespace {
 
+// Laid out in design pixels like a window, composed at the display scale.
+// False when there is no image to draw on (a text too long for one, or no memory).
+bool make_frame(MessageBoxSession& box, int scale)
+{
+    Size client = scaled(box.layout.client, scale);
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width, client.height);
+    if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(frame);
+        return false;
+    }
+    cairo_surface_set_device_scale(frame, scale, scale);
+    if (box.frame)
+        cairo_surface_destroy(box.frame);
+    box.frame = frame;
+    box.scale = scale;
+    box.needs_paint = true;
+    return true;
+}
+
 void paint(MessageBoxSession& box, Platform& platform)
 {
+    // The desktop changed the display scale since the box was last drawn.
+    if (box.scale != runtime().scale && !make_frame(box, runtime().scale))
+        return;
     cairo_t* cr = cairo_create(box.frame);
     draw_message_box(cr, box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
     cairo_destroy(cr);
     cairo_surface_flush(box.frame);
-    Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, runtime().scale);
+    Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, box.scale);
     platform.present(box.handle, box.frame, {&all, 1});
     box.needs_paint = false;
 }
@@ -73,6 +97,9 @@ void handle(MessageBoxSession& box, const PlatformEvent& device_event)
     case PlatformEvent::Type::exposed:
         box.needs_paint = true;
         break;
+    case PlatformEvent::Type::scale_changed:
+        follow_desktop_scale(event.scale);
+        break;
     default:
         break;
     }
@@ -91,19 +118,12 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     box.text = std::string(text);
     box.icon = icon;
     box.layout = layout_message_box(text, icon);
-    // Laid out in design pixels like a window, composed at the display scale.
-    int scale = rt.scale;
-    Size client = scaled(box.layout.client, scale);
-    box.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width, client.height);
-    if (cairo_surface_status(box.frame) != CAIRO_STATUS_SUCCESS) {
-        // Without an image to draw on (a text too long for one, or no memory)
-        // the box is not shown.
-        cairo_surface_destroy(box.frame);
+    if (!make_frame(box, rt.scale)) {
         std::fprintf(stderr, "the message box \"%.*s\" cannot be drawn and is not shown\n", static_cast<int>(caption.size()),
                      caption.data());
         return 1;
     }
-    cairo_surface_set_device_scale(box.frame, scale, scale);
+    Size client = scaled(box.layout.client, box.scale);
 
     // Centred over the program's window where it lies now, or on the screen
     // when there is none; in device pixels.
@@ -136,11 +156,14 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     paint(box, platform);
     while (!box.dismissed) {
         repaint_windows();
-        if (box.needs_paint)
+        if (box.needs_paint || box.scale != rt.scale)
             paint(box, platform);
         std::optional<PlatformEvent> event = platform.wait_event(next_animation_timeout());
+        // Its keys reach the box whichever of the program's windows the desktop
+        // gave the keyboard to.
         if (event && (event->window == box.handle || event->type == PlatformEvent::Type::end_of_input ||
-                      event->type == PlatformEvent::Type::quit_requested)) {
+                      event->type == PlatformEvent::Type::quit_requested ||
+                      event->type == PlatformEvent::Type::key_pressed)) {
             handle(box, *event);
         } else if (event) {
             // The other windows take no input while the box is open: activating

@@ -22,6 +22,7 @@ struct MessageBoxSession;
 
 struct Runtime {
     std::unique_ptr<Platform> platform;
+    std::vector<std::unique_ptr<Platform>> fallback_platforms; // tried in order when `platform` does not open
     bool platform_open = false;
     std::vector<const WindowDesign*> designs;
     WindowClass window_class;
@@ -33,7 +34,9 @@ struct Runtime {
     bool ending = false;       // fatal_error or end_process is under way
     bool quit_pending = false; // a quit request came while a message box was open
     ScaleRequest scale_request;
-    int scale = 1; // the display scale, chosen once the platform is open
+    int scale = 1;            // the display scale, chosen once the platform is open
+    bool scale_fixed = false; // by the user: the desktop's changes do not move it
+    std::vector<PictureRenditions> renditions;
     DisplayPictures pictures; // decodes for the display scale
 };
 

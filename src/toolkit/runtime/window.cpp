@@ -23,11 +23,29 @@ Window::Window(const WindowDesign& design, WindowHandle handle, int scale)
     m_controls.reserve(design.controls.size());
     for (const ControlDesign& control : design.controls)
         m_controls.emplace_back(control);
-    Size device = scaled(design.client_size, scale);
-    m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
-    VERIFY(cairo_surface_status(m_frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
-    cairo_surface_set_device_scale(m_frame, scale, scale);
+    make_frame();
     m_dirty = cairo_region_create();
+}
+
+void Window::make_frame()
+{
+    Size device = scaled(m_design.client_size, m_scale);
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
+    VERIFY(cairo_surface_status(frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
+    cairo_surface_set_device_scale(frame, m_scale, m_scale);
+    if (m_frame)
+        cairo_surface_destroy(m_frame);
+    m_frame = frame;
+}
+
+void Window::set_scale(int scale)
+{
+    VERIFY(scale >= 1, "a window's display scale is at least 1");
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    make_frame();
+    invalidate_all();
 }
 
 Window::~Window()

@@ -32,6 +32,9 @@ public:
     const WindowDesign& design() const { return m_design; }
     WindowHandle handle() const { return m_handle; }
     int scale() const { return m_scale; }
+    // Composes the window at another display scale from now on: a new frame,
+    // drawn whole at the next repaint.
+    void set_scale(int scale);
     std::vector<Control>& controls() { return m_controls; }
     const std::vector<Control>& controls() const { return m_controls; }
 
@@ -60,6 +63,7 @@ public:
     WindowInput& input() { return m_input; }
 
 private:
+    void make_frame();
     void paint_control(cairo_t* cr, const Control& control, ControlPainter* painter);
 
     const WindowDesign& m_design;

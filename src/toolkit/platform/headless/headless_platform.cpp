@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/base/invariant.h"
+
 namespace toolkit {
 
 HeadlessPlatform::HeadlessPlatform() = default;
@@ -102,8 +104,19 @@ void HeadlessPlatform::destroy_window(WindowHandle window)
 void HeadlessPlatform::present(WindowHandle window, cairo_surface_t* frame, std::span<const Rect> changed)
 {
     // Copied byte for byte, as a window system takes them: the frame's device
-    // scale (its drawing's business) plays no part.
-    cairo_surface_t* pixels = m_windows.at(window).pixels;
+    // scale (its drawing's business) plays no part. A frame of another size
+    // (the display scale changed) replaces the window's pixels, as a new
+    // buffer does.
+    WindowRecord& record = m_windows.at(window);
+    Size size{cairo_image_surface_get_width(frame), cairo_image_surface_get_height(frame)};
+    if (size != record.client_size) {
+        cairo_surface_t* resized = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+        VERIFY(cairo_surface_status(resized) == CAIRO_STATUS_SUCCESS, "a headless window's pixels could not be made");
+        cairo_surface_destroy(record.pixels);
+        record.pixels = resized;
+        record.client_size = size;
+    }
+    cairo_surface_t* pixels = record.pixels;
     cairo_surface_flush(frame);
     cairo_surface_flush(pixels);
     Rect bounds{0, 0, std::min(cairo_image_surface_get_width(frame), cairo_image_surface_get_width(pixels)),
