@@ -20,6 +20,7 @@ struct MessageBoxSession {
     bool ok_held = false;    // the mouse went down on OK and has not come up
     bool pointer_on_ok = false;
     bool needs_paint = true;
+    bool needs_present = false; // the frame is drawn, but the platform lost it
     bool dismissed = false;
 };
 
@@ -44,6 +45,13 @@ bool make_frame(MessageBoxSession& box, int scale)
     return true;
 }
 
+void present(MessageBoxSession& box, Platform& platform)
+{
+    Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, box.scale);
+    platform.present(box.handle, box.frame, {&all, 1});
+    box.needs_present = false;
+}
+
 void paint(MessageBoxSession& box, Platform& platform)
 {
     // The desktop changed the display scale since the box was last drawn.
@@ -53,9 +61,8 @@ void paint(MessageBoxSession& box, Platform& platform)
     draw_message_box(cr, box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
     cairo_destroy(cr);
     cairo_surface_flush(box.frame);
-    Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, box.scale);
-    platform.present(box.handle, box.frame, {&all, 1});
     box.needs_paint = false;
+    present(box, platform);
 }
 
 void handle(MessageBoxSession& box, const PlatformEvent& device_event)
@@ -95,7 +102,7 @@ void handle(MessageBoxSession& box, const PlatformEvent& device_event)
         box.needs_paint = true;
         break;
     case PlatformEvent::Type::exposed:
-        box.needs_paint = true;
+        box.needs_present = true;
         break;
     case PlatformEvent::Type::scale_changed:
         follow_desktop_scale(event.scale);
@@ -158,6 +165,8 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
         repaint_windows();
         if (box.needs_paint || box.scale != rt.scale)
             paint(box, platform);
+        else if (box.needs_present)
+            present(box, platform);
         std::optional<PlatformEvent> event = platform.wait_event(next_animation_timeout());
         // Its keys reach the box whichever of the program's windows the desktop
         // gave the keyboard to.

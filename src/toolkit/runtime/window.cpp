@@ -5,6 +5,8 @@
 #include "toolkit/look/system_look.h"
 #include "toolkit/runtime/control_painter.h"
 
+#include <utility>
+
 namespace toolkit {
 
 namespace {
@@ -36,6 +38,7 @@ void Window::make_frame()
     if (m_frame)
         cairo_surface_destroy(m_frame);
     m_frame = frame;
+    m_composed = false;
 }
 
 void Window::set_scale(int scale)
@@ -83,13 +86,36 @@ void Window::invalidate(const Rect& rect)
 
 void Window::invalidate_all() { invalidate({0, 0, m_design.client_size.width, m_design.client_size.height}); }
 
-bool Window::needs_repaint() const { return !cairo_region_is_empty(m_dirty); }
+bool Window::needs_repaint() const { return !m_composed || m_present_whole || !cairo_region_is_empty(m_dirty); }
+
+bool Window::hidden_by_control_above(const Control& control, const ControlPainter* painter) const
+{
+    const Rect& rect = control.rect();
+    for (const Control& above : m_controls) {
+        if (&above == &control)
+            return false;
+        // Without a painter only a push button paints more than its border.
+        bool opaque = painter || above.kind() == ControlKind::button;
+        if (above.visible && opaque && intersect(above.rect(), rect) == rect)
+            return true;
+    }
+    return false;
+}
 
 std::vector<Rect> Window::repaint(ControlPainter* painter)
 {
     std::vector<Rect> rects;
     if (!needs_repaint())
         return rects;
+    const Rect whole{0, 0, m_design.client_size.width, m_design.client_size.height};
+    if (!m_composed)
+        invalidate_all();
+    if (cairo_region_is_empty(m_dirty)) {
+        // Nothing changed since the last repaint: the frame is presented as it is.
+        m_present_whole = false;
+        rects.push_back(whole);
+        return rects;
+    }
 
     int count = cairo_region_num_rectangles(m_dirty);
     if (count > kMaxPresentedRects) {
@@ -120,11 +146,14 @@ std::vector<Rect> Window::repaint(ControlPainter* painter)
         bool touched = false;
         for (const Rect& r : rects)
             touched = touched || intersects(r, it->rect());
-        if (touched)
+        if (touched && !hidden_by_control_above(*it, painter))
             paint_control(cr, *it, painter);
     }
     cairo_destroy(cr);
     cairo_surface_flush(m_frame);
+    m_composed = true;
+    if (std::exchange(m_present_whole, false))
+        return {whole};
     return rects;
 }
 
