@@ -1,6 +1,8 @@
 #include "toolkit/platform/x11/sdl_pictures.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <span>
 
 namespace toolkit {
@@ -33,6 +35,17 @@ CairoSurface decode_png(ByteString picture)
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return surface;
+}
+
+int png_width(ByteString picture)
+{
+    // The signature, then the IHDR chunk: its length, its name, the width.
+    constexpr std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::span<const std::uint8_t> bytes = byte_string_contents(picture);
+    if (bytes.size() < 24 || !std::equal(std::begin(kStart), std::end(kStart), bytes.begin()))
+        return 0;
+    std::uint32_t width = std::uint32_t{bytes[16]} << 24 | std::uint32_t{bytes[17]} << 16 | std::uint32_t{bytes[18]} << 8 | bytes[19];
+    return width <= 1u << 20 ? static_cast<int>(width) : 0;
 }
 
 std::uint32_t straight_alpha_pixel(std::uint32_t premultiplied, bool has_alpha)

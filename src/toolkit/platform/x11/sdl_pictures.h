@@ -27,6 +27,9 @@ using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 // Null for a null byte string or bytes that are not a PNG picture.
 CairoSurface decode_png(ByteString picture);
 
+// The width a PNG picture declares in its header; 0 when the bytes are no PNG.
+int png_width(ByteString picture);
+
 // Cairo keeps colours premultiplied by alpha; SDL and the X icon property
 // want them straight.
 std::uint32_t straight_alpha_pixel(std::uint32_t premultiplied, bool has_alpha);

@@ -75,16 +75,6 @@ public:
         // X events of our windows, to learn of one destroyed behind our back.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
-        for (ByteString bytes : pictures.icons) {
-            CairoSurface icon = decode_png(bytes);
-            if (!icon) {
-                error = "cannot decode the program icon";
-                close_sdl();
-                return false;
-            }
-            m_icons.push_back(std::move(icon));
-        }
-
         m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         m_pictures = pictures;
         if (!make_hand_cursor()) {
@@ -144,6 +134,7 @@ public:
             SDL_DestroyWindow(found->second);
         m_windows.erase(found);
         m_x_windows.erase(handle);
+        m_icons_to_follow.erase(handle);
     }
 
     std::optional<Point> client_position(WindowHandle handle) override
@@ -175,17 +166,18 @@ public:
             return 0;
         SDL_SetWindowMinimumSize(window, options.client_size.width, options.client_size.height);
         SDL_SetWindowMaximumSize(window, options.client_size.width, options.client_size.height);
-        if (SdlSurface icon = window_icon())
+        if (SdlSurface icon = first_window_icon())
             SDL_SetWindowIcon(window, icon.get());
         SDL_Window* owner = options.modal_for ? sdl_window(options.modal_for) : nullptr;
         if (owner)
             SDL_SetWindowModalFor(window, owner);
-        set_window_manager_hints(window, owner, options, m_icons);
+        set_window_manager_hints(window, owner, options);
         if (m_windows.empty())
             guard_x_connection_of(window);
 
         WindowHandle handle = m_next_handle++;
         m_windows[handle] = window;
+        m_icons_to_follow.insert(handle);
         m_x_windows[handle] = x_window_id(window);
         return handle;
     }
@@ -248,6 +240,8 @@ public:
             }
         }
         SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+        if (m_icons_to_follow.erase(handle))
+            set_window_icons(window, all_window_icons());
     }
 
     void set_cursor(Cursor cursor) override
@@ -337,17 +331,35 @@ private:
         return decoded;
     }
 
-    // The 32-pixel icon at the display scale (64 at 2x), else the smallest there is.
-    SdlSurface window_icon() const
+    // The icon the window manager shows first, ready with the window: the
+    // 32-pixel one at the display scale (64 at 2x), else the smallest there
+    // is. The other sizes are only decoded once the window's first frame is
+    // on the screen.
+    SdlSurface first_window_icon() const
     {
-        if (m_icons.empty())
+        const std::vector<ByteString>& icons = m_pictures.icons;
+        if (icons.empty())
             return nullptr;
-        int size = 32 * m_scale;
-        auto icon = std::find_if(m_icons.begin(), m_icons.end(), [size](const CairoSurface& s) {
-            return cairo_image_surface_get_width(s.get()) == size;
-        });
-        return sdl_copy(icon != m_icons.end() ? icon->get() : m_icons.front().get());
+        auto icon = std::find_if(icons.begin(), icons.end(),
+                                 [this](ByteString png) { return png_width(png) == 32 * m_scale; });
+        CairoSurface decoded = decode_png(icon != icons.end() ? *icon : icons.front());
+        if (!decoded) {
+            std::fprintf(stderr, "%s: cannot decode the program icon; the window has none\n", program_invocation_short_name);
+            return nullptr;
+        }
+        return sdl_copy(decoded.get());
     }
+
+    std::vector<CairoSurface> all_window_icons() const
+    {
+        std::vector<CairoSurface> icons;
+        for (ByteString png : m_pictures.icons) {
+            if (CairoSurface icon = decode_png(png))
+                icons.push_back(std::move(icon));
+        }
+        return icons;
+    }
+
 
     // Nothing for the events the toolkit has no use for and for windows not ours.
     std::optional<PlatformEvent> translate(const SDL_Event& event)
@@ -440,7 +452,6 @@ private:
         if (m_arrow)
             SDL_FreeCursor(m_arrow);
         m_hand = m_arrow = nullptr;
-        m_icons.clear();
         quit_signals::set_event_queue_open(false);
         // SDL_Quit would destroy an abandoned window and wait for it forever;
         // the process is ending, and the system takes back what SDL holds.
@@ -452,7 +463,7 @@ private:
     bool m_open = false;
     PlatformPictures m_pictures;
     int m_scale = 1;
-    std::vector<CairoSurface> m_icons; // smallest first
+    std::set<WindowHandle> m_icons_to_follow; // windows given one icon size until their first frame
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_hand = nullptr;
     Cursor m_cursor = Cursor::arrow;
