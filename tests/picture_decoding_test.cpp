@@ -356,6 +356,31 @@ TEST(GifDecoding, FramesDoNotShareTheirSurfaces)
     EXPECT_NE(picture->frames[1].image.get(), picture->frames[2].image.get());
 }
 
+// Decoded on demand, an animation has only its first frame composed until
+// the others are asked for, and then the same pixels as decoded whole; copies
+// of the picture share what was composed.
+TEST(GifDecoding, LaterFramesAreComposedWhenAskedFor)
+{
+    const Bytes gif = encode_gif(layered_gif());
+    auto picture = toolkit::decode_picture_on_demand(gif);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->frames.size(), 3u);
+    EXPECT_TRUE(picture->frames[0].image);
+    EXPECT_FALSE(picture->frames[1].image) << "composed before it was asked for";
+    EXPECT_FALSE(picture->frames[2].image);
+    EXPECT_EQ(picture->frames[2].delay_ms, toolkit::kZeroDelayMs);
+    expect_frame(picture->frames[0], {"RWW"});
+
+    toolkit::Picture copy = *picture;
+    picture->compose_frame(2);
+    EXPECT_FALSE(picture->frames[1].image);
+    expect_frame(picture->frames[2], {"RBK"});
+    copy.compose_frame(1);
+    copy.compose_frame(2);
+    expect_frame(copy.frames[1], {"RBW"});
+    EXPECT_EQ(copy.frames[2].image.get(), picture->frames[2].image.get());
+}
+
 struct DisposalCase {
     int disposal;
     std::string last_frame;

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -89,19 +90,34 @@ std::optional<FrameRule> read_rule(GifFileType* gif, int index)
     return rule;
 }
 
+// The canvas colour of each index of a colour map, 0 (no alpha: not a
+// colour) for an index that is left out.
+using Palette = std::array<std::uint32_t, 256>;
+
+Palette palette_of(const ColorMapObject& colours, int transparent_index)
+{
+    Palette palette{};
+    const int count = std::min(colours.ColorCount, 256);
+    for (int index = 0; index < count; ++index) {
+        const GifColorType colour = colours.Colors[index];
+        palette[index] = 0xFF000000u | std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 | colour.Blue;
+    }
+    if (transparent_index >= 0 && transparent_index < 256)
+        palette[transparent_index] = 0;
+    return palette;
+}
+
 void draw_frame(Canvas& canvas, const FrameRule& rule, int transparent_index)
 {
     const GifImageDesc& desc = rule.image->ImageDesc;
     const Area area = clipped_area(desc, canvas);
+    const Palette palette = palette_of(*rule.colours, transparent_index);
     for (int y = area.top; y < area.bottom; ++y) {
         const GifByteType* row = rule.image->RasterBits + static_cast<std::size_t>(y - desc.Top) * desc.Width;
+        std::uint32_t* out = &canvas.at(0, y);
         for (int x = area.left; x < area.right; ++x) {
-            const int index = row[x - desc.Left];
-            if (index == transparent_index || index >= rule.colours->ColorCount)
-                continue;
-            const GifColorType colour = rule.colours->Colors[index];
-            canvas.at(x, y) = 0xFF000000u | std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 |
-                              colour.Blue;
+            if (const std::uint32_t colour = palette[row[x - desc.Left]])
+                out[x] = colour;
         }
     }
 }
@@ -207,6 +223,67 @@ bool gif_can_hold_declared_frames(std::span<const std::uint8_t> bytes)
     return true;
 }
 
+namespace {
+
+// An animation's frames composed in order on one canvas, each when first
+// asked for; the decoded GIF is let go once the last one is composed.
+class GifFrames final : public LaterFrames {
+public:
+    GifFrames(GifHandle gif, std::vector<FrameRule> rules, Canvas canvas)
+        : m_gif(std::move(gif))
+        , m_rules(std::move(rules))
+        , m_canvas(std::move(canvas))
+        , m_composed(m_rules.size())
+    {
+    }
+
+    std::shared_ptr<cairo_surface_t> compose(std::size_t index) override
+    {
+        if (index >= m_composed.size())
+            return nullptr;
+        while (!m_composed[index] && m_next < m_rules.size()) {
+            if (!compose_next())
+                return nullptr;
+        }
+        return m_composed[index];
+    }
+
+private:
+    bool compose_next()
+    {
+        const FrameRule& rule = m_rules[m_next];
+        const bool restores_previous = rule.control.DisposalMode == DISPOSE_PREVIOUS;
+        std::vector<std::uint32_t> beneath;
+        if (restores_previous)
+            beneath = m_canvas.pixels;
+
+        draw_frame(m_canvas, rule, rule.control.TransparentColor);
+        std::shared_ptr<cairo_surface_t> image = to_surface(m_canvas);
+        if (!image)
+            return false;
+        m_composed[m_next] = std::move(image);
+
+        if (rule.control.DisposalMode == DISPOSE_BACKGROUND)
+            clear_to_white(m_canvas, rule.image->ImageDesc);
+        else if (restores_previous)
+            m_canvas.pixels = std::move(beneath);
+        if (++m_next == m_rules.size()) {
+            m_rules.clear();
+            m_gif.reset();
+            m_canvas.pixels = {};
+        }
+        return true;
+    }
+
+    GifHandle m_gif; // owns the frames' indices the rules point into
+    std::vector<FrameRule> m_rules;
+    Canvas m_canvas;
+    std::vector<std::shared_ptr<cairo_surface_t>> m_composed;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
 std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes)
 {
     if (!gif_can_hold_declared_frames(bytes))
@@ -249,23 +326,15 @@ std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes)
         return picture;
     }
 
-    for (const FrameRule& rule : rules) {
-        const bool restores_previous = rule.control.DisposalMode == DISPOSE_PREVIOUS;
-        std::vector<std::uint32_t> beneath;
-        if (restores_previous)
-            beneath = canvas.pixels;
-
-        draw_frame(canvas, rule, rule.control.TransparentColor);
-        std::shared_ptr<cairo_surface_t> image = to_surface(canvas);
-        if (!image)
-            return std::nullopt;
-        picture.frames.push_back({std::move(image), delay_ms(rule.control)});
-
-        if (rule.control.DisposalMode == DISPOSE_BACKGROUND)
-            clear_to_white(canvas, rule.image->ImageDesc);
-        else if (restores_previous)
-            canvas.pixels = std::move(beneath);
-    }
+    for (const FrameRule& rule : rules)
+        picture.frames.push_back({nullptr, delay_ms(rule.control)});
+    // The source bytes are only read while the GIF is opened and slurped.
+    gif->UserData = nullptr;
+    auto frames = std::make_shared<GifFrames>(std::move(gif), std::move(rules), std::move(canvas));
+    picture.frames.front().image = frames->compose(0);
+    if (!picture.frames.front().image)
+        return std::nullopt;
+    picture.later_frames = std::move(frames);
     return picture;
 }
 
