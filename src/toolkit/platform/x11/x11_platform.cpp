@@ -75,13 +75,8 @@ public:
         // X events of our windows, to learn of one destroyed behind our back.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
-        m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        // The cursors are made when first shown: until then SDL's own arrow shows.
         m_pictures = pictures;
-        if (!make_hand_cursor()) {
-            error = "cannot decode the hand cursor";
-            close_sdl();
-            return false;
-        }
         m_cursor = Cursor::arrow;
         m_open = true;
         return true;
@@ -92,8 +87,10 @@ public:
         if (scale == m_scale)
             return;
         m_scale = scale;
-        if (!make_hand_cursor())
-            std::fprintf(stderr, "cannot decode the hand cursor for display scale %d; the system's hand shows\n", scale);
+        if (m_hand)
+            SDL_FreeCursor(std::exchange(m_hand, nullptr));
+        if (m_cursor == Cursor::hand)
+            SDL_SetCursor(hand_cursor());
     }
 
     Rect work_area() override
@@ -249,7 +246,13 @@ public:
         if (cursor == m_cursor)
             return;
         m_cursor = cursor;
-        SDL_SetCursor(cursor == Cursor::hand ? m_hand : m_arrow);
+        if (cursor == Cursor::hand) {
+            SDL_SetCursor(hand_cursor());
+        } else {
+            if (!m_arrow)
+                m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+            SDL_SetCursor(m_arrow);
+        }
     }
 
     std::optional<PlatformEvent> wait_event(int timeout_ms) override
@@ -310,25 +313,23 @@ private:
     }
 
     // The hand of the display scale, or the system's when there is none.
-    bool make_hand_cursor()
+    SDL_Cursor* hand_cursor()
     {
         if (m_hand)
-            SDL_FreeCursor(m_hand);
-        m_hand = nullptr;
-        bool decoded = true;
+            return m_hand;
         CursorPicture picture = hand_cursor_for_scale(m_pictures, m_scale);
         if (picture.picture) {
             CairoSurface hand = decode_png(picture.picture);
             SdlSurface hand_copy = hand ? sdl_copy(hand.get()) : nullptr;
-            decoded = hand_copy != nullptr;
             if (hand_copy)
                 m_hand = SDL_CreateColorCursor(hand_copy.get(), picture.hot_spot.x, picture.hot_spot.y);
+            else
+                std::fprintf(stderr, "%s: cannot decode the hand cursor for display scale %d; the system's hand shows\n",
+                             program_invocation_short_name, m_scale);
         }
         if (!m_hand)
             m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-        if (m_cursor == Cursor::hand)
-            SDL_SetCursor(m_hand);
-        return decoded;
+        return m_hand;
     }
 
     // The icon the window manager shows first, ready with the window: the
