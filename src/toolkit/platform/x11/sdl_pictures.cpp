@@ -55,6 +55,8 @@ std::uint32_t straight_alpha_pixel(std::uint32_t premultiplied, bool has_alpha)
     std::uint32_t alpha = premultiplied >> 24;
     if (alpha == 0)
         return 0;
+    if (alpha == 255)
+        return premultiplied; // most pixels of an icon: nothing to divide
     auto unmultiply = [alpha](std::uint32_t channel) { return (channel * 255 + alpha / 2) / alpha; };
     return alpha << 24 | unmultiply(premultiplied >> 16 & 0xff) << 16 | unmultiply(premultiplied >> 8 & 0xff) << 8
         | unmultiply(premultiplied & 0xff);

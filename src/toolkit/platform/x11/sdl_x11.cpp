@@ -42,7 +42,12 @@ std::array<long, 18> fixed_size_hints(Point client_position, Size client_size)
 // each in a long as format-32 properties are.
 std::vector<long> net_wm_icon_words(const std::vector<CairoSurface>& icons)
 {
+    std::size_t count = 0;
+    for (const CairoSurface& icon : icons)
+        count += 2 + static_cast<std::size_t>(cairo_image_surface_get_width(icon.get())) *
+                         cairo_image_surface_get_height(icon.get());
     std::vector<long> words;
+    words.reserve(count);
     for (const CairoSurface& icon : icons) {
         int width = cairo_image_surface_get_width(icon.get());
         words.push_back(width);
