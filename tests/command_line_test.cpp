@@ -101,6 +101,37 @@ TEST(CommandLineScale, TakesOneTwoOrThree)
     }
 }
 
+TEST(CommandLinePlatform, TakesWaylandOrX11)
+{
+    struct PlatformCase {
+        std::vector<std::string_view> arguments;
+        std::optional<app::PlatformKind> platform;
+        CommandAction action;
+        std::string error;
+    };
+    const PlatformCase cases[] = {
+        {{}, std::nullopt, CommandAction::run, ""},
+        {{"--platform=wayland"}, app::PlatformKind::wayland, CommandAction::run, ""},
+        {{"--platform", "x11"}, app::PlatformKind::x11, CommandAction::run, ""},
+        {{"--platform=x11", "--platform=wayland", "--scale=2"}, app::PlatformKind::wayland, CommandAction::run, ""},
+        {{"--platform=X11"}, std::nullopt, CommandAction::usage_error,
+         "invalid platform 'X11' for '--platform': wayland or x11"},
+        {{"--platform=sdl"}, std::nullopt, CommandAction::usage_error,
+         "invalid platform 'sdl' for '--platform': wayland or x11"},
+        {{"--platform="}, std::nullopt, CommandAction::usage_error, "invalid platform '' for '--platform': wayland or x11"},
+        {{"--platform"}, std::nullopt, CommandAction::usage_error, "option '--platform' requires an argument"},
+    };
+    for (const PlatformCase& c : cases) {
+        std::ostringstream trace;
+        trace << Case{c.arguments, c.action, c.error};
+        SCOPED_TRACE(trace.str());
+        const CommandLine command = parse_command_line(c.arguments);
+        EXPECT_EQ(command.platform, c.platform);
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.error, c.error);
+    }
+}
+
 // Options that take a value, on a table of the test's own: the value reaches
 // the option whichever way it is written, and a missing one is a usage error.
 std::vector<std::string> g_levels; // every value the --level option was given
@@ -152,10 +183,14 @@ TEST(CommandLineTexts, HelpFollowsTheGnuLayoutAndListsEveryOption)
 {
     const std::string help = help_text();
     EXPECT_TRUE(help.starts_with("Usage: xinglan [OPTION]...\n")) << help;
-    EXPECT_NE(help.find("\n      --help     display this help and exit\n"), std::string::npos) << help;
-    EXPECT_NE(help.find("\n      --version  output version information and exit\n"), std::string::npos) << help;
-    EXPECT_NE(help.find("\n      --scale=N  draw the window at display scale N: 1, 2 or 3\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n      --help           display this help and exit\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n      --version        output version information and exit\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n      --scale=N        draw the window at display scale N: 1, 2 or 3\n"), std::string::npos)
+        << help;
+    EXPECT_NE(help.find("\n      --platform=NAME  show the window on NAME: wayland or x11\n"), std::string::npos) << help;
     EXPECT_NE(help.find("XINGLAN_SCALE, GDK_SCALE"), std::string::npos) << help;
+    EXPECT_NE(help.find("WAYLAND_DISPLAY"), std::string::npos) << help;
+    EXPECT_NE(help.find("XINGLAN_PLATFORM"), std::string::npos) << help;
     EXPECT_NE(help.find("Home page: <http://www.norvane.example>\n"), std::string::npos) << help;
     EXPECT_TRUE(help.ends_with("\n"));
 }

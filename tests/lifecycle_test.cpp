@@ -113,6 +113,50 @@ TEST(ProcessEnd, ALaterRegistrationReplacesTheCleanup)
         ::testing::ExitedWithCode(0), "^replaced clean-up ran\n$");
 }
 
+std::unique_ptr<toolkit::Platform> failing_platform(const char* reason)
+{
+    auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+    platform->set_open_fails(reason);
+    return platform;
+}
+
+TEST(PlatformCandidates, TheFirstThatOpensIsTheProgramsAndTheOthersAreNeverOpened)
+{
+    toolkit::reset_for_testing();
+    auto second = std::make_unique<toolkit::HeadlessPlatform>();
+    auto third = std::make_unique<toolkit::HeadlessPlatform>();
+    toolkit::HeadlessPlatform* chosen = second.get();
+    std::vector<std::unique_ptr<toolkit::Platform>> candidates;
+    candidates.push_back(failing_platform("no compositor"));
+    candidates.push_back(std::move(second));
+    candidates.push_back(std::move(third));
+    toolkit::install_platforms(std::move(candidates));
+    toolkit::start_toolkit(designs_only({&plain_window()}));
+    EXPECT_EQ(&toolkit::platform(), chosen);
+    EXPECT_THAT(chosen->log(), ::testing::ElementsAre("open"));
+    toolkit::reset_for_testing();
+}
+
+TEST(PlatformCandidates, WhenNoneOpensTheMessageNamesEveryReasonInOrder)
+{
+    auto none_opens = [] {
+        std::vector<std::unique_ptr<toolkit::Platform>> candidates;
+        candidates.push_back(failing_platform("cannot open the display (DISPLAY is not set)"));
+        toolkit::install_platforms(std::move(candidates), {"the Wayland compositor wayland-9 does not answer"});
+        toolkit::start_toolkit(designs_only({&plain_window()}));
+    };
+    EXPECT_EXIT(none_opens(), ::testing::ExitedWithCode(255),
+                "错误信息：无法打开图形显示：the Wayland compositor wayland-9 does not answer; cannot open the display "
+                "\\(DISPLAY is not set\\)\n$");
+
+    auto nothing_to_open = [] {
+        toolkit::install_platforms({}, {"the Wayland compositor wayland-9 does not answer"});
+        toolkit::start_toolkit(designs_only({&plain_window()}));
+    };
+    EXPECT_EXIT(nothing_to_open(), ::testing::ExitedWithCode(255),
+                "错误信息：无法打开图形显示：the Wayland compositor wayland-9 does not answer\n$");
+}
+
 TEST(FatalErrorText, CodeAndMessageLinesAppearOnlyWhenGiven)
 {
     struct Case {

@@ -160,6 +160,36 @@ TEST_F(ProcessLaunch, TheProgramInheritsNoDescriptorOfOurs)
     EXPECT_EQ(std::count(open_files.begin(), open_files.end(), ours.string()), 0);
 }
 
+// An activation token goes to the launched program only: it sees the extra
+// variables (replacing one it would inherit), keeps the rest of our
+// environment, and ours stays as it was.
+TEST_F(ProcessLaunch, ExtraEnvironmentReachesOnlyTheProgram)
+{
+    fs::path printer = m_dir / "xinglan-test-environment";
+    std::ofstream(printer) << "#!/bin/sh\n"
+                           << "out='" << calls_dir().string() << "'\n"
+                           << "printf '%s\\n' \"token=$XDG_ACTIVATION_TOKEN\" \"startup=$DESKTOP_STARTUP_ID\" "
+                              "\"kept=$XINGLAN_TEST_KEPT\" > \"$out/.$$\"\n"
+                           << "mv \"$out/.$$\" \"$out/$$\"\n";
+    fs::permissions(printer, fs::perms::owner_all);
+    setenv("XINGLAN_TEST_KEPT", "ours", 1);
+    setenv("DESKTOP_STARTUP_ID", "stale", 1);
+    unsetenv("XDG_ACTIVATION_TOKEN");
+
+    bool started = toolkit::spawn_detached({printer.filename().string()},
+                                           {"XDG_ACTIVATION_TOKEN=t-1", "DESKTOP_STARTUP_ID=t-1"});
+    std::string ours_after = std::getenv("DESKTOP_STARTUP_ID") ? std::getenv("DESKTOP_STARTUP_ID") : "";
+    bool token_leaked = std::getenv("XDG_ACTIVATION_TOKEN") != nullptr;
+    unsetenv("XINGLAN_TEST_KEPT");
+    unsetenv("DESKTOP_STARTUP_ID");
+    ASSERT_TRUE(started);
+    auto calls = wait_for_calls(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(lines_of(calls[0]), (std::vector<std::string>{"token=t-1", "startup=t-1", "kept=ours"}));
+    EXPECT_EQ(ours_after, "stale");
+    EXPECT_FALSE(token_leaked);
+}
+
 TEST_F(ProcessLaunch, ProgramThatCannotStartGivesFalse)
 {
     fs::path not_executable = m_dir / "xinglan-test-not-executable";

@@ -7,8 +7,12 @@ packages=(
   # building
   g++ cmake make pkg-config
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libjpeg-dev libgif-dev
+  # the Wayland platform: the client library and its protocols, the keyboard, the frame
+  libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev
   # running: the Chinese faces and the opener of the author's site
   fonts-wqy-zenhei fonts-arphic-ukai fonts-dejavu-core xdg-utils
+  # the frame libdecor draws where the compositor draws none
+  libdecor-0-plugin-1-cairo
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev

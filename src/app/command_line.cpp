@@ -26,6 +26,14 @@ constexpr Option kOptions[] = {
              command.error = "invalid display scale '" + std::string(value) + "' for '--scale': 1, 2 or 3";
          }
      }},
+    {"platform", "NAME", "show the window on NAME: wayland or x11",
+     [](CommandLine& command, std::string_view value) {
+         command.platform = parse_platform_kind(value);
+         if (!command.platform) {
+             command.action = CommandAction::usage_error;
+             command.error = "invalid platform '" + std::string(value) + "' for '--platform': wayland or x11";
+         }
+     }},
 };
 
 const Option* find_option(std::span<const Option> options, std::string_view name)
@@ -105,9 +113,13 @@ std::string help_text()
         const std::string name = spelling(option);
         text += "      " + name + std::string(column - name.size() + 2, ' ') + std::string(option.help) + "\n";
     }
-    text += "\nWith no option, the program opens its window on the X display named by DISPLAY.\n"
+    text += "\nWith no option, the program opens its window on the Wayland compositor named\n"
+            "by WAYLAND_DISPLAY, or else on the X display named by DISPLAY; --platform or\n"
+            "XINGLAN_PLATFORM (wayland or x11) chooses one.\n"
             "The display scale is the first of --scale, XINGLAN_SCALE, GDK_SCALE and the\n"
-            "desktop's Xft.dpi (96 dpi a step) that is set, lowered until the window fits.\n"
+            "desktop's own that is set: on Wayland the compositor's scale for the screen\n"
+            "the window is on, followed as it changes; on X11 Xft.dpi (96 dpi a step),\n"
+            "lowered until the window fits.\n"
             "Exit status: 0 when the window is closed, 2 for a usage error, 69 when the\n"
             "display is lost, 255 when the program cannot run; the manual page xinglan(6)\n"
             "lists them all.\n\n"

@@ -2,9 +2,12 @@
 
 // The program's command line, read before anything touches the display.
 // With no arguments the program runs; --help and --version print and end;
-// --scale=N asks for a display scale; anything else is a usage error. Options are long GNU-style options from one
+// --scale=N asks for a display scale; --platform=NAME chooses the display
+// system; anything else is a usage error. Options are long GNU-style options from one
 // table, given as --name, --name=VALUE or --name VALUE; "--" ends them. The
 // program takes no operands.
+
+#include "app/platform_choice.h"
 
 #include <optional>
 #include <span>
@@ -21,6 +24,7 @@ struct CommandLine {
     CommandAction action = CommandAction::run;
     std::string error; // for usage_error: what was wrong, without the program's name
     std::optional<int> scale{}; // --scale: 1, 2 or 3
+    std::optional<PlatformKind> platform{}; // --platform
 };
 
 // One long option. `apply` records the option in the command line: it may

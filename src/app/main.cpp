@@ -1,15 +1,41 @@
 #include "app/command_line.h"
+#include "app/platform_choice.h"
 #include "app/program.h"
 #include "app/scale_request.h"
+#include "toolkit/platform/wayland/wayland_platform.h"
 #include "toolkit/platform/x11/x11_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// The platforms to try, in order; a compositor that does not answer is left
+// out, with the reason, so that the X display comes next at once.
+void install_chosen_platforms(std::optional<app::PlatformKind> option)
+{
+    const app::PlatformChoice choice = app::choose_platforms(app::display_settings(option));
+    for (const std::string& warning : choice.warnings)
+        std::fprintf(stderr, "xinglan: %s\n", warning.c_str());
+    std::vector<std::unique_ptr<toolkit::Platform>> candidates;
+    std::vector<std::string> unreachable;
+    for (app::PlatformKind kind : choice.candidates) {
+        if (kind == app::PlatformKind::x11) {
+            candidates.push_back(toolkit::make_x11_platform());
+            continue;
+        }
+        std::string reason;
+        if (std::unique_ptr<toolkit::Platform> wayland = toolkit::connect_wayland_platform(reason))
+            candidates.push_back(std::move(wayland));
+        else
+            unreachable.push_back(std::move(reason));
+    }
+    toolkit::install_platforms(std::move(candidates), std::move(unreachable));
+}
 
 // Prints a requested text; a failed write (a full disk, a closed pipe) is a
 // failure of the program, as for any command-line tool.
@@ -41,6 +67,6 @@ int main(int argc, char** argv)
         break;
     }
     toolkit::request_display_scale(app::scale_request(command.scale));
-    toolkit::install_platform(toolkit::make_x11_platform());
+    install_chosen_platforms(command.platform);
     toolkit::run_program(app::program_main);
 }

@@ -51,7 +51,7 @@ unset DISPLAY
 expect_print "--help without a display" "$HELP" --help
 expect_print "--version without a display" "$VERSION" --version
 expect_print "--help ends the reading" "$HELP" --help --bogus
-grep -q '^      --version  output version information and exit$' "$E2E_TMP/out" ||
+grep -q '^      --version        output version information and exit$' "$E2E_TMP/out" ||
   e2e_fail "--help does not list --version: $(cat "$E2E_TMP/out")"
 
 # With a display, a usage error still opens no window: the program would
@@ -61,5 +61,6 @@ expect_usage_error "an unknown option" "unrecognized option '--bogus'" --bogus
 expect_usage_error "a stray argument" "extra operand 'stray'" stray
 expect_usage_error "a value for --version" "option '--version' doesn't allow an argument" --version=1
 expect_usage_error "an argument after --" "extra operand '--help'" -- --help
+expect_usage_error "a platform that is not one" "invalid platform 'sdl' for '--platform': wayland or x11" --platform=sdl
 xdotool search --class xinglan >/dev/null 2>&1 && e2e_fail "a window of class xinglan exists"
 e2e_ok "no window of class xinglan was left"

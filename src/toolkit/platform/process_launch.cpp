@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 
 extern char** environ;
 
@@ -18,11 +20,19 @@ namespace {
 // held at the fork can stop it.
 class SpawnRequest {
 public:
-    explicit SpawnRequest(const std::vector<std::string>& argv)
+    SpawnRequest(const std::vector<std::string>& argv, const std::vector<std::string>& extra_environment)
+        : m_extra_environment(extra_environment)
     {
         for (const std::string& word : argv)
             m_argv.push_back(const_cast<char*>(word.c_str()));
         m_argv.push_back(nullptr);
+        for (char** variable = environ; *variable; ++variable) {
+            if (!replaced_by_extra(*variable))
+                m_environment.push_back(*variable);
+        }
+        for (std::string& variable : m_extra_environment)
+            m_environment.push_back(variable.data());
+        m_environment.push_back(nullptr);
 
         posix_spawn_file_actions_init(&m_actions);
         // The launched program must not hold on to the display connection or
@@ -52,11 +62,21 @@ public:
     bool spawn()
     {
         pid_t program;
-        return posix_spawnp(&program, m_argv[0], &m_actions, &m_attributes, m_argv.data(), environ) == 0;
+        return posix_spawnp(&program, m_argv[0], &m_actions, &m_attributes, m_argv.data(), m_environment.data()) == 0;
     }
 
 private:
+    bool replaced_by_extra(std::string_view variable) const
+    {
+        std::string_view name = variable.substr(0, variable.find('='));
+        return std::any_of(m_extra_environment.begin(), m_extra_environment.end(), [name](const std::string& extra) {
+            return extra.size() > name.size() && extra.compare(0, name.size(), name) == 0 && extra[name.size()] == '=';
+        });
+    }
+
     std::vector<char*> m_argv;
+    std::vector<std::string> m_extra_environment;
+    std::vector<char*> m_environment;
     posix_spawn_file_actions_t m_actions;
     posix_spawnattr_t m_attributes;
 };
@@ -66,11 +86,11 @@ constexpr int kExitNotStarted = 127;
 
 } // namespace
 
-bool spawn_detached(const std::vector<std::string>& argv)
+bool spawn_detached(const std::vector<std::string>& argv, const std::vector<std::string>& extra_environment)
 {
     if (argv.empty())
         return false;
-    SpawnRequest request(argv);
+    SpawnRequest request(argv, extra_environment);
 
     // The program is started by an intermediate child that exits at once, so
     // the program is adopted by init (which reaps it) and we wait only for

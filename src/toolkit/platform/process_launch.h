@@ -12,6 +12,8 @@ namespace toolkit {
 // program: it runs detached in its own session, inherits no descriptor beyond
 // standard input, output and error, and never becomes a zombie of this
 // process. False for an empty argv or a program that cannot be started.
-bool spawn_detached(const std::vector<std::string>& argv);
+// `extra_environment` ("NAME=value" words) is added to the program's
+// environment, replacing variables of those names; ours stays as it is.
+bool spawn_detached(const std::vector<std::string>& argv, const std::vector<std::string>& extra_environment = {});
 
 } // namespace toolkit

@@ -109,15 +109,20 @@ void install_platform(std::unique_ptr<Platform> platform)
 {
     runtime().platform = std::move(platform);
     runtime().fallback_platforms.clear();
+    runtime().unreachable_platforms.clear();
 }
 
-void install_platforms(std::vector<std::unique_ptr<Platform>> candidates)
+void install_platforms(std::vector<std::unique_ptr<Platform>> candidates, std::vector<std::string> unreachable)
 {
-    VERIFY(!candidates.empty(), "at least one platform is installed");
+    VERIFY(!candidates.empty() || !unreachable.empty(), "a platform is installed, or the reason there is none");
     Runtime& rt = runtime();
-    rt.platform = std::move(candidates.front());
-    candidates.erase(candidates.begin());
+    rt.platform = nullptr;
+    if (!candidates.empty()) {
+        rt.platform = std::move(candidates.front());
+        candidates.erase(candidates.begin());
+    }
     rt.fallback_platforms = std::move(candidates);
+    rt.unreachable_platforms = std::move(unreachable);
 }
 
 Platform& platform()
@@ -134,19 +139,21 @@ void start_toolkit(const ProgramResources& resources)
     rt.gui_thread = std::this_thread::get_id();
     move_to_program_folder();
     register_face_aliases();
-    VERIFY(rt.platform != nullptr, "start_toolkit needs an installed platform");
+    VERIFY(rt.platform != nullptr || !rt.unreachable_platforms.empty(), "start_toolkit needs an installed platform");
     std::string reasons;
+    for (const std::string& reason : std::exchange(rt.unreachable_platforms, {}))
+        reasons += (reasons.empty() ? "" : "; ") + reason;
     for (;;) {
         std::string reason;
-        if (rt.platform->open(resources.pictures, reason))
+        if (rt.platform && rt.platform->open(resources.pictures, reason))
             break;
-        reasons += (reasons.empty() ? "" : "; ") + reason;
+        if (rt.platform)
+            reasons += (reasons.empty() ? "" : "; ") + reason;
         if (rt.fallback_platforms.empty())
             fatal_error("无法打开图形显示：" + reasons);
         rt.platform = std::move(rt.fallback_platforms.front());
         rt.fallback_platforms.erase(rt.fallback_platforms.begin());
     }
-    rt.fallback_platforms.clear();
     rt.platform_open = true;
     // Checked once the display is open, so that the error box can show.
     if (!designs_readable(resources.designs))

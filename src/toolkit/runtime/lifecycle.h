@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace toolkit {
@@ -36,7 +37,9 @@ struct ProgramResources {
 // tests a headless one.
 void install_platform(std::unique_ptr<Platform> platform);
 // Platforms in order of preference: start_toolkit keeps the first that opens.
-void install_platforms(std::vector<std::unique_ptr<Platform>> candidates);
+// `unreachable` says why the platforms that could not even be made did not
+// answer; when none opens, start_toolkit's message names them first.
+void install_platforms(std::vector<std::unique_ptr<Platform>> candidates, std::vector<std::string> unreachable = {});
 Platform& platform();
 
 // The program's drawing of its controls, when it is not given with the
