@@ -96,7 +96,7 @@ bool Window::hidden_by_control_above(const Control& control, const ControlPainte
             return false;
         // Without a painter only a push button paints more than its border.
         bool opaque = painter || above.kind() == ControlKind::button;
-        if (above.visible && opaque && intersect(above.rect(), rect) == rect)
+        if (above.visible && opaque && above.rect().encloses(rect))
             return true;
     }
     return false;
