@@ -34,6 +34,17 @@ std::optional<Picture> decode_picture_on_demand(std::span<const std::uint8_t> by
     return std::nullopt;
 }
 
+std::optional<Picture> decode_lasting_picture_on_demand(std::span<const std::uint8_t> bytes)
+{
+    try {
+        if (starts_with(bytes, kGif87Signature) || starts_with(bytes, kGif89Signature))
+            return decode_lasting_gif(bytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return decode_picture_on_demand(bytes);
+}
+
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes)
 {
     std::optional<Picture> picture = decode_picture_on_demand(bytes);

@@ -70,6 +70,11 @@ std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes);
 // first frame alone. The bytes are still read and checked whole here.
 std::optional<Picture> decode_picture_on_demand(std::span<const std::uint8_t> bytes);
 
+// For bytes that outlive every copy of the picture and are known to decode
+// (the program's built-in pictures): an animation's later frames are also
+// read from the bytes only when first composed.
+std::optional<Picture> decode_lasting_picture_on_demand(std::span<const std::uint8_t> bytes);
+
 // A GIF frame delay of 0 shows for 50 ms.
 inline constexpr int kZeroDelayMs = 50;
 
