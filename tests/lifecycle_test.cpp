@@ -146,15 +146,17 @@ TEST(PlatformCandidates, WhenNoneOpensTheMessageNamesEveryReasonInOrder)
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(none_opens(), ::testing::ExitedWithCode(255),
-                "错误信息：无法打开图形显示：the Wayland compositor wayland-9 does not answer; cannot open the display "
-                "\\(DISPLAY is not set\\)\n$");
+                "^" + std::string(program_invocation_short_name) +
+                    ": the Wayland compositor wayland-9 does not answer; cannot open the display "
+                    "\\(DISPLAY is not set\\)\n$");
 
     auto nothing_to_open = [] {
         toolkit::install_platforms({}, {"the Wayland compositor wayland-9 does not answer"});
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(nothing_to_open(), ::testing::ExitedWithCode(255),
-                "错误信息：无法打开图形显示：the Wayland compositor wayland-9 does not answer\n$");
+                "^" + std::string(program_invocation_short_name) +
+                    ": the Wayland compositor wayland-9 does not answer\n$");
 }
 
 TEST(FatalErrorText, CodeAndMessageLinesAppearOnlyWhenGiven)
@@ -185,15 +187,17 @@ TEST(FatalError, ShowsTheErrorBoxAfterWritingTheText)
     EXPECT_EXIT(fail(), ::testing::ExitedWithCode(255), "错误信息：未找到指定标记的组件\n\\[box 错误 style 16\\]\n$");
 }
 
-TEST(StartUp, WithoutADisplayStandardErrorSaysWhyAndTheStatusIs255)
+TEST(StartUp, WithoutADisplayStandardErrorSaysWhyOnOneLineAndTheStatusIs255)
 {
     auto start = [] {
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         platform->set_open_fails("cannot open the display");
         toolkit::install_platform(std::move(platform));
+        toolkit::register_cleanup(report_cleanup);
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
-    EXPECT_EXIT(start(), ::testing::ExitedWithCode(255), "无法打开图形显示：cannot open the display");
+    EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
+                "^" + std::string(program_invocation_short_name) + ": cannot open the display\n$");
 }
 
 TEST(StartUp, UnreadableDesignsAndUnknownWindowsAreFatal)

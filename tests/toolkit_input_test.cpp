@@ -356,4 +356,21 @@ TEST_F(MessageBox, AQuitRequestDismissesTheBoxAndThenClosesTheWindows)
     EXPECT_TRUE(headless->window(1).destroyed);
 }
 
+// A logout while the program's handler waits on its box: the handler goes on
+// once the box has gone, but starts nothing the user is no longer there for.
+TEST_F(MessageBox, AfterAQuitRequestTookTheBoxAwayNothingIsLaunched)
+{
+    static const toolkit::WindowDesign design = window({});
+    start({&design});
+    toolkit::load_start_window(kWindowId);
+    headless->push({PlatformEvent::Type::key_pressed, 0, {}, Key::enter});
+    toolkit::message_box("text", 0, "caption");
+    EXPECT_TRUE(toolkit::run_command("explorer http://before.example"));
+    headless->push({PlatformEvent::Type::quit_requested, 0, {}, Key::other});
+    toolkit::message_box("text", 0, "caption");
+    EXPECT_FALSE(toolkit::run_command("explorer http://after.example"));
+    EXPECT_THAT(headless->launches(),
+                ::testing::ElementsAre(::testing::ElementsAre("xdg-open", "http://before.example")));
+}
+
 } // namespace

@@ -302,6 +302,14 @@ TEST_F(TurnFlowDeathTest, TheFifthRetrySaysFarewellLaunchesTheSiteAndEnds)
     }
 }
 
+// A logout or shutdown while the farewell is up: the program ends as when
+// its window is closed, and the site does not open for a user who is leaving.
+TEST_F(TurnFlowDeathTest, AQuitRequestDuringTheFarewellEndsWithoutOpeningTheSite)
+{
+    EXPECT_EXIT(say_farewell([] { g_platform->push({toolkit::PlatformEvent::Type::quit_requested, 0, {}, toolkit::Key::other}); }),
+                ::testing::ExitedWithCode(0), "^clean-up: window open; box 作者的话！ with the farewell; no new deal.\n$");
+}
+
 TEST_F(TurnFlowDeathTest, TheFarewellEndsEvenWhenTheLaunchFails)
 {
     g_platform->set_launch_succeeds(false);

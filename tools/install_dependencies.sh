@@ -16,8 +16,9 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
-    # the real program under Xvfb and a real window manager; the tests' own small X client
-    xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox wmctrl libx11-dev libxfixes-dev
+    # the real program under Xvfb and a real window manager; the tests' own small
+    # X client; a server's cookie, for one that refuses the program
+    xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox wmctrl libx11-dev libxfixes-dev xauth
     # the picture decoders under libFuzzer
     clang libclang-rt-14-dev
     # the installed tree's checks: validators, the icon's renderer, the manual

@@ -5,6 +5,7 @@
 #include "toolkit/platform/wayland/wayland_platform.h"
 #include "toolkit/platform/x11/x11_platform.h"
 #include "toolkit/runtime/lifecycle.h"
+#include "toolkit/runtime/standard_descriptors.h"
 
 #include <cstdio>
 #include <memory>
@@ -53,6 +54,10 @@ int print_text(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    if (!toolkit::open_closed_standard_descriptors()) {
+        std::perror("xinglan: cannot open /dev/null in place of a closed standard descriptor");
+        return 255;
+    }
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const app::CommandLine command = app::parse_command_line(arguments);
     switch (command.action) {

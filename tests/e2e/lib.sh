@@ -161,13 +161,14 @@ e2e_xvfb_ready() {
   kill -0 "$E2E_XVFB_PID" 2>/dev/null && xdpyinfo >/dev/null 2>&1
 }
 
-# e2e_start_xvfb WIDTHxHEIGHT: starts Xvfb on a display number it picks
-# itself (-displayfd), so that test runs side by side never share a server.
+# e2e_start_xvfb WIDTHxHEIGHT [DEPTH] [XVFB-OPTION...]: starts Xvfb (24 bits
+# deep unless told) on a display number it picks itself (-displayfd), so that
+# test runs side by side never share a server.
 e2e_display_known() { [[ -s $E2E_TMP/display ]]; }
 e2e_start_xvfb() {
   : >"$E2E_TMP/display"
   # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1x${2:-24}" -nolisten tcp -noreset "${@:3}" 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   e2e_poll 10 e2e_display_known || e2e_fail "Xvfb did not start ($(cat "$E2E_TMP/xvfb.log"))"
   export DISPLAY=":$(tr -d '[:space:]' <"$E2E_TMP/display")"
@@ -211,6 +212,12 @@ e2e_start_program() {
     "$E2E_PROGRAM" "${E2E_PROGRAM_ARGS[@]}" \
     >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
   E2E_PROGRAM_PID=$!
+  e2e_wait_main_window
+}
+
+# e2e_wait_main_window: waits for the main window of the program started as
+# E2E_PROGRAM_PID to be mapped and painted, and finds it (E2E_MAIN, E2E_WIN_X, E2E_WIN_Y).
+e2e_wait_main_window() {
   e2e_poll 10 e2e_main_shown || e2e_fail "no window of class xinglan appeared within 10 s"
   local info
   info=$(xwininfo -id "$E2E_MAIN")

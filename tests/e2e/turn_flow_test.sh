@@ -68,7 +68,8 @@ check_answer() {
 }
 
 # A session from start through four retries to the farewell, which DISMISS
-# (ok, esc or close) dismisses.
+# (ok, esc or close) dismisses, or a quit request (sigterm: a logout or a
+# shutdown) takes away: that ends the program without opening the site.
 full_session() {
   local dismiss=$1 turn box title transient info x y w h
   echo "--- a full session, the farewell dismissed by $dismiss"
@@ -112,9 +113,16 @@ full_session() {
       ;;
     esc) e2e_key "$box" Escape ;;
     close) e2e_close_request "$box" ;;
+    sigterm) kill -TERM "$E2E_PROGRAM_PID" ;;
   esac
   e2e_expect_exit 0 "farewell dismissed by $dismiss"
-  e2e_expect_launches 1 "farewell dismissed by $dismiss"
+  if [[ $dismiss == sigterm ]]; then
+    sleep 1 # an opener started as the program ended has written its line by now
+    e2e_expect_launches 0 "farewell taken away by SIGTERM"
+    e2e_ok "farewell taken away by SIGTERM: standard error: $(paste -sd'|' "$E2E_TMP/program.err")"
+  else
+    e2e_expect_launches 1 "farewell dismissed by $dismiss"
+  fi
 }
 
 e2e_start_xvfb 1024x768
@@ -194,3 +202,4 @@ e2e_expect_launches 1 "close request"
 full_session ok
 full_session esc
 full_session close
+full_session sigterm

@@ -208,8 +208,8 @@ signal_in() {
       ;;
     farewell)
       play_to_farewell
-      # The box goes, and the farewell goes on: the site is launched.
-      launches=1
+      # The box goes, and the program ends without opening the site: the
+      # user is logging out or shutting down, not leaving the trick.
       ;;
   esac
   kill -s "$signal" "$E2E_PROGRAM_PID"

@@ -3,6 +3,7 @@
 #include "toolkit/runtime/message_box.h"
 #include "toolkit/runtime/runtime.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,6 +54,15 @@ void fatal_error(std::string_view message, int code)
     rt.ending = true;
     if (show_box)
         show_message_box(text, "错误", 0x10, MessageBoxIcon::stop);
+    shut_down_toolkit();
+    std::fflush(nullptr);
+    std::_Exit(255);
+}
+
+void fatal_no_display(std::string_view reasons)
+{
+    std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(reasons.size()), reasons.data());
+    runtime().cleanup = nullptr;
     shut_down_toolkit();
     std::fflush(nullptr);
     std::_Exit(255);

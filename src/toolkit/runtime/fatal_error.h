@@ -14,6 +14,12 @@ std::string fatal_error_text(std::string_view message, int code);
 // clean-up without running it and ends the process with exit status 255.
 [[noreturn]] void fatal_error(std::string_view message, int code = 0);
 
+// No display could be opened, or none can be drawn on: without a display no
+// box can show, so one line on standard error gives the reasons (each
+// platform's, joined by "; "), and the process ends with exit status 255 as
+// after fatal_error.
+[[noreturn]] void fatal_no_display(std::string_view reasons);
+
 // fatal_error with the toolkit's own message for a runtime error code.
 [[noreturn]] void raise_runtime_error(int code);
 std::string_view runtime_error_message(int code);

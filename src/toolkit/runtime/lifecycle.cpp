@@ -150,7 +150,7 @@ void start_toolkit(const ProgramResources& resources)
         if (rt.platform)
             reasons += (reasons.empty() ? "" : "; ") + reason;
         if (rt.fallback_platforms.empty())
-            fatal_error("无法打开图形显示：" + reasons);
+            fatal_no_display(reasons);
         rt.platform = std::move(rt.fallback_platforms.front());
         rt.fallback_platforms.erase(rt.fallback_platforms.begin());
     }

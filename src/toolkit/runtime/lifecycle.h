@@ -55,7 +55,7 @@ void request_display_scale(ScaleRequest request);
 // Makes the program file's folder the current directory, records the calling
 // thread as the GUI thread, checks the designs (fatal_error
 // "载入窗口模板数据段出错!" when they cannot be read), opens the first
-// platform that opens (fatal_error with every one's reason when none does) and
+// platform that opens (fatal_no_display with every one's reason when none does) and
 // chooses the display scale (display_scale.h), saying on standard error what
 // it ignored.
 void start_toolkit(const ProgramResources& resources);

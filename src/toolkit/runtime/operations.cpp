@@ -128,6 +128,11 @@ int message_box(std::string_view text, int style, std::string_view caption)
 bool run_command(std::string_view command_line, bool /*wait*/, bool /*show*/)
 {
     require_gui_thread();
+    // The user is leaving (a logout, a shutdown): nothing they did not ask
+    // for opens in their way, such as the site after a farewell the quit
+    // request took away.
+    if (runtime().quit_pending)
+        return false;
     std::vector<std::string> words = split_command_line(command_line);
     if (words.empty())
         return false;

@@ -34,7 +34,9 @@ int message_box(std::string_view text, int style, std::string_view caption);
 
 // Starts a process from a command line split into words (no shell; double
 // quotes group words). "explorer" stands for the system's opener. Returns
-// false, showing nothing, when the program cannot be started.
+// false, showing nothing, when the program cannot be started, and once the
+// process has been asked to end while a message box was open (the windows
+// close as soon as the program's handler returns).
 bool run_command(std::string_view command_line, bool wait = false, bool show = true);
 
 std::uint32_t uptime_ms();

@@ -33,7 +33,9 @@ struct Runtime {
     std::thread::id gui_thread;
     MessageBoxSession* open_box = nullptr;
     bool ending = false;       // fatal_error or end_process is under way
-    bool quit_pending = false; // a quit request came while a message box was open
+    // A quit request came while a message box was open: the windows close once
+    // the handler that showed it returns, and nothing more is launched.
+    bool quit_pending = false;
     ScaleRequest scale_request;
     int scale = 1;            // the display scale, chosen once the platform is open
     bool scale_fixed = false; // by the user: the desktop's changes do not move it

@@ -8,7 +8,9 @@
 #include "toolkit/platform/wayland/wayland_platform.h"
 
 #include "toolkit/base/invariant.h"
+#include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/process_launch.h"
+#include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/wayland/compositor_scale.h"
 #include "toolkit/platform/wayland/display_loss.h"
 #include "toolkit/platform/wayland/keyboard_keys.h"
@@ -916,6 +918,27 @@ libdecor_frame_interface WaylandPlatform::s_frame_listener{
 
 namespace toolkit {
 
+namespace {
+
+// Why libwayland could not connect to the compositor `name`, in words, with
+// its errno: the socket is the name itself when absolute, else in
+// XDG_RUNTIME_DIR.
+std::string compositor_failure(const std::string& name, int error)
+{
+    if (error == EMFILE || error == ENFILE)
+        return "out of file descriptors (" + std::string(std::strerror(error)) + ")";
+    if (std::getenv("WAYLAND_SOCKET"))
+        return "the socket WAYLAND_SOCKET hands over cannot be used (" + std::string(std::strerror(error)) + ")";
+    if (name.starts_with('/'))
+        return unix_socket_failure(name, "compositor");
+    const char* runtime_folder = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime_folder || !*runtime_folder)
+        return "no such display (XDG_RUNTIME_DIR, the folder of the compositor's socket, is not set)";
+    return unix_socket_failure(std::string(runtime_folder) + "/" + name, "compositor");
+}
+
+} // namespace
+
 std::unique_ptr<Platform> connect_wayland_platform(std::string& error)
 {
     const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -923,11 +946,21 @@ std::unique_ptr<Platform> connect_wayland_platform(std::string& error)
         error = "WAYLAND_DISPLAY is not set";
         return nullptr;
     }
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) {
-        error = std::string("cannot connect to the compositor \"") + name + "\": " + std::strerror(errno);
+    const std::string compositor = "the Wayland compositor \"" + std::string(name) + "\"";
+    if (std::optional<std::string> shortage = descriptor_shortage(kDescriptorsToStart)) {
+        error = "cannot connect to " + compositor + ": " + *shortage;
         return nullptr;
     }
+    // libwayland says on standard error, in its own voice, what the reason below says in ours.
+    StandardErrorCapture capture;
+    wl_display* display = wl_display_connect(nullptr);
+    int connect_error = errno;
+    std::string said = capture.finish();
+    if (!display) {
+        error = "cannot connect to " + compositor + ": " + compositor_failure(name, connect_error);
+        return nullptr;
+    }
+    std::fputs(said.c_str(), stderr);
     return std::make_unique<wayland::WaylandPlatform>(wayland::Owned<wl_display>(display));
 }
 

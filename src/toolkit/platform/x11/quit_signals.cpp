@@ -89,22 +89,23 @@ void forward_requests()
     }
 }
 
-void start_forwarding()
+// errno when the pipe cannot be made.
+int start_forwarding()
 {
-    if (pipe2(g_pipe, O_CLOEXEC) != 0) {
-        std::perror("quit signals: pipe2");
-        std::abort();
-    }
+    if (pipe2(g_pipe, O_CLOEXEC) != 0)
+        return errno;
     fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
     std::thread(forward_requests).detach();
+    return 0;
 }
 
 } // namespace
 
-void take_over()
+int take_over()
 {
-    static std::once_flag started;
-    std::call_once(started, start_forwarding);
+    static int started = start_forwarding();
+    if (started != 0)
+        return started;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         struct sigaction current {};
         sigaction(kSignals[i], nullptr, &current);
@@ -117,6 +118,7 @@ void take_over()
         sigaction(kSignals[i], &ours, nullptr);
         g_taken[i] = true;
     }
+    return 0;
 }
 
 void give_back()

@@ -14,8 +14,9 @@
 
 namespace toolkit::quit_signals {
 
-// Takes over SIGINT and SIGTERM; before SDL starts, so that SDL leaves them alone.
-void take_over();
+// Takes over SIGINT and SIGTERM; before SDL starts, so that SDL leaves them
+// alone. Answers 0, or errno when the pipe cannot be made (out of descriptors).
+int take_over();
 // Gives them back their default action (the platform has closed).
 void give_back();
 

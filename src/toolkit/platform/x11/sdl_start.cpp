@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -47,11 +48,32 @@ private:
     std::vector<Saved> m_saved;
 };
 
+std::string to_hex(unsigned long value)
+{
+    char text[2 * sizeof value + 1];
+    std::snprintf(text, sizeof text, "%lx", value);
+    return text;
+}
+
 } // namespace
 
-bool start_sdl_without_text_input()
+bool start_sdl_without_text_input(std::optional<unsigned long> visual)
 {
+    // Set anew each time: SDL_Quit forgets them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Closing a window is the toolkit's business; SDL_QUIT then only comes from a signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Always SDL's X11 driver, whatever SDL_VIDEODRIVER says: its other
+    // drivers either show nothing or cannot show a software surface.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+
     ScopedEnvironment environment;
+    if (visual)
+        environment.set("SDL_VIDEO_X11_VISUALID", ("0x" + to_hex(*visual)).c_str());
     // libX11's own input method, with no compose sequences to read: no server
     // is asked, and no Compose table (the user's or the locale's) is parsed.
     environment.set("XMODIFIERS", "@im=none");

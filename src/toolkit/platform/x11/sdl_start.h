@@ -10,9 +10,13 @@
 // moment SDL starts only, so that programs launched later see the
 // environment as it was.
 
+#include <optional>
+
 namespace toolkit {
 
-// SDL_Init of video and timers; false when it fails (SDL_GetError says why).
-bool start_sdl_without_text_input();
+// SDL_Init of video and timers with the program's hints, its windows in the
+// given visual where there is one (else the screen's default); false when it
+// fails (SDL_GetError says why).
+bool start_sdl_without_text_input(std::optional<unsigned long> visual);
 
 } // namespace toolkit

@@ -1,7 +1,6 @@
 #include "toolkit/platform/x11/sdl_x11.h"
 
 #include "toolkit/platform/x11/xlib.h"
-#include "toolkit/platform/x11/x_resources.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
@@ -153,22 +152,6 @@ void set_window_icons(SDL_Window* window, const std::vector<CairoSurface>& icons
                           PropModeReplace, reinterpret_cast<const unsigned char*>(words.data()),
                           static_cast<int>(words.size()));
     xlib->flush(display);
-}
-
-std::optional<std::string> x_resource(std::string_view name)
-{
-    const Xlib* xlib = toolkit::xlib();
-    if (!xlib)
-        return std::nullopt;
-    // SDL keeps its own connection to itself; this one lives just long enough
-    // to read the resources the server holds for the screen.
-    Display* display = xlib->open_display(nullptr);
-    if (!display)
-        return std::nullopt;
-    const char* resources = xlib->resource_manager_string(display);
-    std::optional<std::string> value = resources ? x_resource_value(resources, name) : std::nullopt;
-    xlib->close_display(display);
-    return value;
 }
 
 } // namespace toolkit

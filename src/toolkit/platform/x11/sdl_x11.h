@@ -3,17 +3,15 @@
 // The window-manager hints SDL has no call for or sets differently: every
 // icon size (set_window_icons), the Motif frame functions, static gravity for the client
 // position, the program's window class and a UTF-8 name, and for a window
-// with an owner the marks of a modal dialog, set directly on the X window;
-// and the desktop's X resources. On other video drivers they are left out.
+// with an owner the marks of a modal dialog, set directly on the X window.
+// On other video drivers they are left out.
 
 #include "toolkit/platform/platform.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
 
 #include <SDL.h>
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace toolkit {
@@ -32,9 +30,5 @@ unsigned long x_window_id(SDL_Window* window);
 
 // The X window an SDL_SYSWMEVENT reports destroyed; 0 for any other event.
 unsigned long destroyed_x_window(const SDL_Event& event);
-
-// The value of one of the desktop's X resources (x_resources.h), read from the
-// X display SDL uses; nothing when unset or when SDL uses no X display.
-std::optional<std::string> x_resource(std::string_view name);
 
 } // namespace toolkit

@@ -7,12 +7,15 @@
 #include "toolkit/platform/x11/x11_platform.h"
 
 #include "toolkit/base/invariant.h"
+#include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/process_launch.h"
+#include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/x11/quit_signals.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
 #include "toolkit/platform/x11/sdl_start.h"
 #include "toolkit/platform/x11/sdl_x11.h"
 #include "toolkit/platform/x11/x11_errors.h"
+#include "toolkit/platform/x11/x_display_probe.h"
 #include "toolkit/platform/x11/x_resources.h"
 
 #include <SDL.h>
@@ -40,6 +43,19 @@ bool same_pixel_layout_as_cairo(Uint32 format)
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
+// Whether SDL can convert our frames to the display's pixels: it has no window
+// surface for a format it does not know, and a palette or fewer than 15 bits
+// would band or scramble the colours. (An 8-bit display, as old VNC servers
+// offer, is of these.)
+bool drawable_pixels()
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return true; // nothing known against it
+    return mode.format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(mode.format) &&
+           SDL_BITSPERPIXEL(mode.format) >= 15;
+}
+
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override { close(); }
@@ -48,28 +64,13 @@ public:
     {
         if (m_open)
             return true;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        // Closing a window is the toolkit's business; SDL_QUIT then only comes from a signal.
-        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (!std::getenv("DISPLAY")) {
+        const char* display_name = std::getenv("DISPLAY");
+        if (!display_name) {
             error = "cannot open the display (DISPLAY is not set)";
             return false;
         }
-        // Always SDL's X11 driver, whatever SDL_VIDEODRIVER says: its other
-        // drivers either show nothing or cannot show a software surface.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-        quit_signals::take_over();
-        install_x_error_handlers();
-        if (!start_sdl_without_text_input()) {
-            error = std::string("cannot open the display: ") + SDL_GetError();
-            quit_signals::give_back();
+        if (!open_display(display_name, error))
             return false;
-        }
-        install_x_error_handlers();
         quit_signals::set_event_queue_open(true);
         SDL_StopTextInput();
         // X events of our windows, to learn of one destroyed behind our back.
@@ -104,7 +105,7 @@ public:
     // The desktop's X resource Xft.dpi, as GTK and Qt read it.
     std::optional<int> desktop_scale() override
     {
-        std::optional<std::string> dpi = x_resource("Xft.dpi");
+        std::optional<std::string> dpi = m_x_resources ? x_resource_value(*m_x_resources, "Xft.dpi") : std::nullopt;
         return dpi ? scale_for_dpi(*dpi) : std::nullopt;
     }
 
@@ -296,6 +297,69 @@ public:
     bool launch(const std::vector<std::string>& argv) override { return spawn_detached(argv); }
 
 private:
+    // SDL on the X display, or the reason in words why not: no server there,
+    // one that refuses us, no descriptors left, pixels SDL has no format for.
+    bool open_display(const char* display_name, std::string& error)
+    {
+        const std::string display = "the X display \"" + std::string(display_name) + "\"";
+        if (std::optional<std::string> shortage = descriptor_shortage(kDescriptorsToStart)) {
+            error = "cannot open " + display + ": " + *shortage;
+            return false;
+        }
+        if (int failure = quit_signals::take_over(); failure != 0) {
+            error = "cannot open " + display + ": no descriptors for the quit signals' pipe (" +
+                    std::strerror(failure) + ")";
+            return false;
+        }
+        XDisplayProbe probe = probe_x_display(display_name);
+        if (!probe.facts) {
+            error = "cannot open " + display + ": " + probe.failure;
+            quit_signals::give_back();
+            return false;
+        }
+        if (!connect_sdl(display_name, std::nullopt, error))
+            return false;
+        if (!drawable_pixels() && probe.facts->rgb_visual) {
+            // SDL has no format for the default visual's pixels (those 30
+            // bits deep), but the screen offers a visual of 8 bits a colour
+            // too: the X server converts what is drawn in it.
+            SDL_Quit();
+            if (!connect_sdl(display_name, probe.facts->rgb_visual, error))
+                return false;
+        }
+        probe.connection.reset();
+        if (!drawable_pixels()) {
+            error = "cannot draw on " + display + ": its default visual, " +
+                    x_visual_class_name(probe.facts->visual_class) + " of depth " +
+                    std::to_string(probe.facts->depth) +
+                    ", has no pixel format the program can draw in (TrueColor or DirectColor of depth 15, 16 or 24)";
+            close_sdl();
+            return false;
+        }
+        m_x_resources = std::move(probe.facts->resources);
+        return true;
+    }
+
+    // With the probe's connection still open: SDL's connection then finds
+    // the descriptors as they are, and a server without other clients does
+    // not reset in between.
+    static bool connect_sdl(const char* display_name, std::optional<unsigned long> visual, std::string& error)
+    {
+        install_x_error_handlers();
+        StandardErrorCapture capture;
+        bool started = start_sdl_without_text_input(visual);
+        std::string said = capture.finish();
+        if (!started) {
+            error = "cannot open the X display \"" + std::string(display_name) +
+                    "\": " + x_connection_failure(x_server_address(display_name), said);
+            quit_signals::give_back();
+            return false;
+        }
+        std::fputs(said.c_str(), stderr); // SDL's and Xlib's own notes on the way, as they were
+        install_x_error_handlers();
+        return true;
+    }
+
     SDL_Window* sdl_window(WindowHandle handle) const
     {
         auto found = m_windows.find(handle);
@@ -462,6 +526,7 @@ private:
     }
 
     bool m_open = false;
+    std::optional<std::string> m_x_resources; // read as the display was opened
     PlatformPictures m_pictures;
     int m_scale = 1;
     std::set<WindowHandle> m_icons_to_follow; // windows given one icon size until their first frame

@@ -24,7 +24,8 @@ const Xlib* xlib()
                         find(functions.get_error_database_text, "XGetErrorDatabaseText") &&
                         find(functions.open_display, "XOpenDisplay") &&
                         find(functions.resource_manager_string, "XResourceManagerString") &&
-                        find(functions.close_display, "XCloseDisplay");
+                        find(functions.close_display, "XCloseDisplay") &&
+                        find(functions.get_visual_info, "XGetVisualInfo") && find(functions.free, "XFree");
         find(functions.set_io_error_exit_handler, "XSetIOErrorExitHandler");
         return complete ? &functions : nullptr;
     }();

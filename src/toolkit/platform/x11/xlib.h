@@ -6,6 +6,7 @@
 // the build links SDL alone.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace toolkit {
 
@@ -24,6 +25,8 @@ struct Xlib {
     decltype(&XOpenDisplay) open_display = nullptr;
     decltype(&XResourceManagerString) resource_manager_string = nullptr;
     decltype(&XCloseDisplay) close_display = nullptr;
+    decltype(&XGetVisualInfo) get_visual_info = nullptr;
+    decltype(&XFree) free = nullptr;
     // Null where libX11 is older than 1.7.
     void (*set_io_error_exit_handler)(Display*, XIOErrorExitHandlerFunction, void*) = nullptr;
 };
