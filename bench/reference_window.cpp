@@ -111,9 +111,10 @@ int main()
         std::fprintf(stderr, "reference_window: %s\n", SDL_GetError());
         return 1;
     }
+    // Shown before it is drawn: the window is mapped as early as it can be.
+    SDL_ShowWindow(window);
     cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     draw(frame);
-    SDL_ShowWindow(window);
     present(window, frame);
 
     SDL_Event event;

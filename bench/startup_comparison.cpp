@@ -4,9 +4,10 @@
 //   machine has valgrind (repeatable on a shared machine): each run ends its
 //   count as it returns from its first SDL_UpdateWindowSurfaceRects;
 // - then, run natively several times (medians): the time from starting the
-//   process to its window being mapped, the CPU time of the whole run (start-up,
-//   a short settling time, and shut-down on SIGTERM), the peak memory, and the
-//   CPU used while idle with the window shown (the program animates its ball).
+//   process to its window being mapped, the CPU time until the window has
+//   settled (1 s after it was mapped), the peak memory of the whole run, and
+//   the CPU used in the 2 s after that with the window shown and idle (the
+//   program animates its ball).
 //
 // Usage: xinglan_startup_comparison PROGRAM REFERENCE [RUNS]
 
@@ -41,8 +42,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kSettleTime = 300ms;
-constexpr auto kIdleSpan = 3s;
+constexpr auto kSettleTime = 1s;
+constexpr auto kIdleSpan = 2s;
 
 [[noreturn]] void fail(const std::string& why)
 {
@@ -153,16 +154,21 @@ struct NativeRun {
     double idle_percent = 0;
 };
 
-// Nanoseconds the process has spent on a processor so far.
+// Nanoseconds the process's threads have spent on a processor so far.
 std::uint64_t cpu_ns_of(pid_t pid)
 {
-    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-    std::uint64_t ns = 0;
-    schedstat >> ns;
-    return ns;
+    std::uint64_t total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        std::uint64_t ns = 0;
+        schedstat >> ns;
+        total += ns;
+    }
+    return total;
 }
 
-NativeRun run_natively(const std::string& path, Xvfb& xvfb, bool measure_idle)
+NativeRun run_natively(const std::string& path, Xvfb& xvfb)
 {
     xvfb.forget_events();
     NativeRun run;
@@ -172,18 +178,15 @@ NativeRun run_natively(const std::string& path, Xvfb& xvfb, bool measure_idle)
         fail(path + " showed no window");
     run.mapped_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     std::this_thread::sleep_for(kSettleTime);
-    if (measure_idle) {
-        std::uint64_t before = cpu_ns_of(pid);
-        std::this_thread::sleep_for(kIdleSpan);
-        std::uint64_t used = cpu_ns_of(pid) - before;
-        run.idle_percent = 100.0 * static_cast<double>(used) / std::chrono::nanoseconds(kIdleSpan).count();
-    }
+    std::uint64_t before = cpu_ns_of(pid);
+    run.cpu_ms = static_cast<double>(before) / 1e6;
+    std::this_thread::sleep_for(kIdleSpan);
+    std::uint64_t used = cpu_ns_of(pid) - before;
+    run.idle_percent = 100.0 * static_cast<double>(used) / std::chrono::nanoseconds(kIdleSpan).count();
     kill(pid, SIGTERM);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.peak_mib = usage.ru_maxrss / 1024.0;
     return run;
 }
@@ -276,23 +279,22 @@ int main(int argc, char** argv)
     std::vector<NativeRun> program_runs, reference_runs;
     for (int i = 0; i < runs; ++i) {
         // Alternated, so that a busy moment of the machine falls on both.
-        program_runs.push_back(run_natively(program, xvfb, false));
-        reference_runs.push_back(run_natively(reference, xvfb, false));
+        program_runs.push_back(run_natively(program, xvfb));
+        reference_runs.push_back(run_natively(reference, xvfb));
     }
-    double program_idle = run_natively(program, xvfb, true).idle_percent;
-    double reference_idle = run_natively(reference, xvfb, true).idle_percent;
     auto field = [](const std::vector<NativeRun>& all, double NativeRun::*member) {
         std::vector<double> values;
         for (const NativeRun& run : all)
             values.push_back(run.*member);
         return median(values);
     };
-    print_row("CPU time of the run (ms, median)", field(program_runs, &NativeRun::cpu_ms),
+    print_row("CPU time to a settled window (ms, median)", field(program_runs, &NativeRun::cpu_ms),
               field(reference_runs, &NativeRun::cpu_ms), "%14.1f");
     print_row("window mapped after (ms, median)", field(program_runs, &NativeRun::mapped_ms),
               field(reference_runs, &NativeRun::mapped_ms), "%14.1f");
     print_row("peak memory (MiB, median)", field(program_runs, &NativeRun::peak_mib),
               field(reference_runs, &NativeRun::peak_mib), "%14.2f");
-    print_row("CPU while idle, shown (% of a core, 3 s)", program_idle, reference_idle, "%14.3f");
+    print_row("CPU while idle, shown (% of a core, median)", field(program_runs, &NativeRun::idle_percent),
+              field(reference_runs, &NativeRun::idle_percent), "%14.3f");
     return 0;
 }
