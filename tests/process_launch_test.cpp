@@ -169,7 +169,8 @@ TEST_F(ProcessLaunch, ExtraEnvironmentReachesOnlyTheProgram)
     std::ofstream(printer) << "#!/bin/sh\n"
                            << "out='" << calls_dir().string() << "'\n"
                            << "printf '%s\\n' \"token=$XDG_ACTIVATION_TOKEN\" \"startup=$DESKTOP_STARTUP_ID\" "
-                              "\"kept=$XINGLAN_TEST_KEPT\" > \"$out/.$$\"\n"
+                              "\"kept=$XINGLAN_TEST_KEPT\" "
+                              "\"copies=$(tr '\\0' '\\n' </proc/$$/environ | grep -c ^DESKTOP_STARTUP_ID=)\" > \"$out/.$$\"\n"
                            << "mv \"$out/.$$\" \"$out/$$\"\n";
     fs::permissions(printer, fs::perms::owner_all);
     setenv("XINGLAN_TEST_KEPT", "ours", 1);
@@ -185,7 +186,7 @@ TEST_F(ProcessLaunch, ExtraEnvironmentReachesOnlyTheProgram)
     ASSERT_TRUE(started);
     auto calls = wait_for_calls(1);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(lines_of(calls[0]), (std::vector<std::string>{"token=t-1", "startup=t-1", "kept=ours"}));
+    EXPECT_EQ(lines_of(calls[0]), (std::vector<std::string>{"token=t-1", "startup=t-1", "kept=ours", "copies=1"}));
     EXPECT_EQ(ours_after, "stale");
     EXPECT_FALSE(token_leaked);
 }

@@ -19,6 +19,8 @@ if [[ "${1:-}" == "--tests" ]]; then
     # the real program under Xvfb and a real window manager; the tests' own small
     # X client; a server's cookie, for one that refuses the program
     xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox wmctrl libx11-dev libxfixes-dev xauth
+    # Wayland compositors nested in Xvfb for the Wayland window tests, and sway's reports read with jq
+    sway weston jq
     # the picture decoders under libFuzzer
     clang libclang-rt-14-dev
     # the installed tree's checks: validators, the icon's renderer, the manual

@@ -1,5 +1,7 @@
 #include "toolkit/pictures/gif_decode.h"
 
+#include "toolkit/base/cairo_handles.h"
+
 #include <cairo.h>
 #include <gif_lib.h>
 
@@ -131,10 +133,10 @@ void clear_to_white(Canvas& canvas, const GifImageDesc& desc)
             canvas.at(x, y) = kWhite;
 }
 
-std::shared_ptr<cairo_surface_t> to_surface(const Canvas& canvas)
+SharedCairoSurface to_surface(const Canvas& canvas)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.width, canvas.height);
-    std::shared_ptr<cairo_surface_t> owned(surface, cairo_surface_destroy);
+    SharedCairoSurface owned = share(CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.width, canvas.height)));
+    cairo_surface_t* surface = owned.get();
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     cairo_surface_flush(surface);
@@ -228,7 +230,7 @@ namespace {
 
 // Draws one frame of an animation onto the canvas and returns the composed
 // image, then disposes of the frame as it asks; null when storage runs out.
-std::shared_ptr<cairo_surface_t> compose_onto(Canvas& canvas, const FrameRule& rule)
+SharedCairoSurface compose_onto(Canvas& canvas, const FrameRule& rule)
 {
     const bool restores_previous = rule.control.DisposalMode == DISPOSE_PREVIOUS;
     std::vector<std::uint32_t> beneath;
@@ -236,7 +238,7 @@ std::shared_ptr<cairo_surface_t> compose_onto(Canvas& canvas, const FrameRule& r
         beneath = canvas.pixels;
 
     draw_frame(canvas, rule, rule.control.TransparentColor);
-    std::shared_ptr<cairo_surface_t> image = to_surface(canvas);
+    SharedCairoSurface image = to_surface(canvas);
     if (!image)
         return nullptr;
 
@@ -259,7 +261,7 @@ public:
     {
     }
 
-    std::shared_ptr<cairo_surface_t> compose(std::size_t index) override
+    SharedCairoSurface compose(std::size_t index) override
     {
         if (index >= m_composed.size())
             return nullptr;
@@ -287,7 +289,7 @@ private:
     GifHandle m_gif; // owns the frames' indices the rules point into
     std::vector<FrameRule> m_rules;
     Canvas m_canvas;
-    std::vector<std::shared_ptr<cairo_surface_t>> m_composed;
+    std::vector<SharedCairoSurface> m_composed;
     std::size_t m_next = 0;
 };
 
@@ -328,7 +330,7 @@ std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes)
 
     if (count == 1) {
         draw_frame(canvas, rules.front(), kNoTransparency);
-        std::shared_ptr<cairo_surface_t> image = to_surface(canvas);
+        SharedCairoSurface image = to_surface(canvas);
         if (!image)
             return std::nullopt;
         picture.frames.push_back({std::move(image), 0});
@@ -416,7 +418,7 @@ public:
     int width() const { return m_canvas.width; }
     int height() const { return m_canvas.height; }
 
-    std::shared_ptr<cairo_surface_t> compose(std::size_t index) override
+    SharedCairoSurface compose(std::size_t index) override
     {
         if (index >= m_composed.size())
             return nullptr;
@@ -508,7 +510,7 @@ private:
     std::vector<GraphicsControlBlock> m_controls;
     Canvas m_canvas;
     std::vector<GifByteType> m_indices; // of the frame being composed
-    std::vector<std::shared_ptr<cairo_surface_t>> m_composed;
+    std::vector<SharedCairoSurface> m_composed;
     std::size_t m_next = 0;
 };
 

@@ -15,12 +15,11 @@
 // platform has lost what it showed (the window was shown or exposed), the
 // frame is presented again, and only what changed since is drawn.
 
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/base/design.h"
 #include "toolkit/platform/platform.h"
 #include "toolkit/runtime/control.h"
 #include "toolkit/runtime/window_input.h"
-
-#include <cairo.h>
 
 #include <memory>
 #include <vector>
@@ -32,7 +31,6 @@ class ControlPainter;
 class Window {
 public:
     Window(const WindowDesign& design, WindowHandle handle, int scale = 1);
-    ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -60,7 +58,7 @@ public:
     // Draws what changed into the frame (the whole frame the first time) and
     // returns the rectangles to present, in design pixels.
     std::vector<Rect> repaint(ControlPainter* painter);
-    cairo_surface_t* frame() const { return m_frame; }
+    cairo_surface_t* frame() const { return m_frame.get(); }
 
     // Shown once its created event has been handled; repainted from then on.
     bool shown() const { return m_shown; }
@@ -81,8 +79,8 @@ private:
     WindowHandle m_handle;
     int m_scale;
     std::vector<Control> m_controls;
-    cairo_surface_t* m_frame = nullptr;
-    cairo_region_t* m_dirty = nullptr;
+    CairoSurface m_frame;
+    CairoRegion m_dirty{cairo_region_create()};
     bool m_composed = false;      // the frame holds the whole window as it was at the last repaint
     bool m_present_whole = false; // the platform lost what it showed
     bool m_shown = false;

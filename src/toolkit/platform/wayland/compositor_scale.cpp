@@ -13,7 +13,7 @@ std::optional<int> scale_of_outputs(std::span<const int> output_scales)
 
 int scale_of_fraction(unsigned preferred_120ths)
 {
-    unsigned whole = (preferred_120ths + 119) / 120;
+    unsigned whole = preferred_120ths / 120 + (preferred_120ths % 120 != 0);
     return std::clamp(static_cast<int>(std::min(whole, 1000u)), 1, kLargestScale);
 }
 

@@ -11,6 +11,10 @@ namespace toolkit::wayland {
 
 [[noreturn]] void end_for_lost_display(wl_display* display);
 
+// libwayland's own messages in the program's voice; the one that tells of a
+// protocol error is kept for end_for_lost_display's line.
+void route_wayland_messages();
+
 // `result` of a libwayland call that returns -1 on a broken connection.
 inline int checked(int result, wl_display* display)
 {

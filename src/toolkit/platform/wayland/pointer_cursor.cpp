@@ -1,6 +1,7 @@
 #include "toolkit/platform/wayland/pointer_cursor.h"
 
 #include "toolkit/platform/png_pictures.h"
+#include "toolkit/platform/wayland/theme_cursor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,20 +28,41 @@ PointerCursor::PointerCursor(wl_compositor* compositor, wl_shm* shm, const Platf
 {
 }
 
+void PointerCursor::load_arrow(int scale)
+{
+    m_arrow = {};
+    m_fallback_arrow = nullptr;
+    m_fallback_theme.reset();
+    int size = theme_size() * scale;
+    const char* theme = std::getenv("XCURSOR_THEME");
+    std::vector<std::string> folders = cursor_theme_folders();
+    for (const char* name : {"left_ptr", "default"}) {
+        std::optional<CursorImage> image = load_theme_cursor(folders, theme && *theme ? theme : "default", name, size);
+        if (!image)
+            continue;
+        m_arrow = make_shm_buffer(m_shm, image->size);
+        if (!m_arrow.buffer)
+            return;
+        for (int y = 0; y < image->size.height; ++y)
+            std::memcpy(m_arrow.pixels.bytes() + y * m_arrow.stride, image->pixels.data() + y * image->size.width,
+                        static_cast<std::size_t>(image->size.width) * 4);
+        m_arrow_hot_spot = image->hot_spot;
+        return;
+    }
+    m_fallback_theme.reset(wl_cursor_theme_load(theme, size, m_shm));
+    if (!m_fallback_theme)
+        return;
+    wl_cursor* arrow = wl_cursor_theme_get_cursor(m_fallback_theme.get(), "left_ptr");
+    if (arrow && arrow->image_count > 0)
+        m_fallback_arrow = arrow->images[0];
+}
+
 bool PointerCursor::set_scale(int scale)
 {
     if (scale == m_scale)
         return true;
     m_scale = scale;
-    m_arrow = nullptr;
-    m_theme.reset(wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), theme_size() * scale, m_shm));
-    if (m_theme) {
-        wl_cursor* arrow = wl_cursor_theme_get_cursor(m_theme.get(), "left_ptr");
-        if (!arrow)
-            arrow = wl_cursor_theme_get_cursor(m_theme.get(), "default");
-        if (arrow && arrow->image_count > 0)
-            m_arrow = arrow->images[0];
-    }
+    load_arrow(scale);
 
     m_hand = {};
     CursorPicture picture = hand_cursor_for_scale(m_pictures, scale);
@@ -70,10 +92,14 @@ void PointerCursor::show(wl_pointer* pointer, std::uint32_t serial, Cursor curso
         buffer = m_hand.buffer.get();
         size = m_hand.size;
         hot_spot = m_hand_hot_spot;
-    } else if (m_arrow) {
-        buffer = wl_cursor_image_get_buffer(m_arrow);
-        size = {static_cast<int>(m_arrow->width), static_cast<int>(m_arrow->height)};
-        hot_spot = {static_cast<int>(m_arrow->hotspot_x), static_cast<int>(m_arrow->hotspot_y)};
+    } else if (m_arrow.buffer) {
+        buffer = m_arrow.buffer.get();
+        size = m_arrow.size;
+        hot_spot = m_arrow_hot_spot;
+    } else if (m_fallback_arrow) {
+        buffer = wl_cursor_image_get_buffer(m_fallback_arrow);
+        size = {static_cast<int>(m_fallback_arrow->width), static_cast<int>(m_fallback_arrow->height)};
+        hot_spot = {static_cast<int>(m_fallback_arrow->hotspot_x), static_cast<int>(m_fallback_arrow->hotspot_y)};
     }
     if (!buffer || !pointer)
         return;

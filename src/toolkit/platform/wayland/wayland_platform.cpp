@@ -7,12 +7,14 @@
 
 #include "toolkit/platform/wayland/wayland_platform.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/base/invariant.h"
 #include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/wayland/compositor_scale.h"
 #include "toolkit/platform/wayland/display_loss.h"
+#include "toolkit/platform/wayland/frame_plugins.h"
 #include "toolkit/platform/wayland/keyboard_keys.h"
 #include "toolkit/platform/wayland/pointer_cursor.h"
 #include "toolkit/platform/wayland/quit_signal_pipe.h"
@@ -32,6 +34,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <numeric>
 
 namespace toolkit::wayland {
 
@@ -39,6 +42,7 @@ namespace {
 
 constexpr int kConfigureWaitMs = 5000;
 constexpr int kTokenWaitMs = 2000;
+constexpr std::size_t kMostUnsentRects = 64;
 
 std::uint64_t monotonic_ms()
 {
@@ -71,7 +75,7 @@ public:
     bool open(const PlatformPictures& pictures, std::string& error) override;
     void close() override;
 
-    Size screen_size() override;
+    Rect primary_monitor() override;
     Rect work_area() override { return {}; } // unknown: the window's size sets no limit on the scale
     std::optional<int> desktop_scale() override;
     void set_display_scale(int scale) override;
@@ -110,6 +114,7 @@ private:
 
     // --- Activation
     std::optional<std::string> activation_token(WaylandWindow* window, std::uint32_t serial);
+    WaylandWindow* input_window();
     void activate_with(WaylandWindow& window, const std::string& token);
 
     // --- Listeners
@@ -132,6 +137,7 @@ private:
 
     // Declared in the order they are made, released in reverse.
     Owned<wl_display> m_display;
+    Owned<xkb_context> m_xkb;
     Owned<wl_registry> m_registry;
     Owned<wl_compositor> m_compositor;
     Owned<wl_shm> m_shm;
@@ -145,7 +151,6 @@ private:
     std::uint32_t m_seat_name = 0;
     Owned<wl_pointer> m_pointer;
     Owned<wl_keyboard> m_keyboard;
-    Owned<xkb_context> m_xkb;
     Owned<xkb_keymap> m_keymap;
     Owned<xkb_state> m_key_state;
     Owned<libdecor> m_decor;
@@ -172,10 +177,7 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
 {
     if (m_open)
         return true;
-    if (!quit_signals::take_over()) {
-        error = std::string("cannot watch for quit signals: ") + std::strerror(errno);
-        return false;
-    }
+    m_xkb.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     m_registry.reset(wl_display_get_registry(m_display.get()));
     wl_registry_add_listener(m_registry.get(), &kRegistryListener, this);
     roundtrip();
@@ -185,16 +187,22 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
     }
     // The outputs' scales and the seat's devices.
     roundtrip();
-    m_xkb.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
 
     if (!m_decoration_manager) {
+        if (std::optional<std::string> missing = missing_frame_plugin())
+            diagnose(*missing + "; the windows have no frame");
         m_decor.reset(libdecor_new(m_display.get(), &s_decor_listener));
         if (!m_decor)
-            std::fprintf(stderr, "%s: libdecor cannot start; the windows have no frame\n", program_invocation_short_name);
+            diagnose("libdecor cannot start; the windows have no frame");
     }
     m_cursor_pictures = std::make_unique<PointerCursor>(m_compositor.get(), m_shm.get(), pictures);
     if (!m_cursor_pictures->set_scale(m_scale)) {
         error = "cannot decode the hand cursor";
+        return false;
+    }
+    // Last, so that a platform that does not open leaves the signals to the next one.
+    if (!quit_signals::take_over()) {
+        error = std::string("cannot watch for quit signals: ") + std::strerror(errno);
         return false;
     }
     m_open = true;
@@ -229,12 +237,13 @@ void WaylandPlatform::close()
 
 // --- The desktop ----------------------------------------------------------------
 
-Size WaylandPlatform::screen_size()
+// The compositor places the windows; only the first output's size is known.
+Rect WaylandPlatform::primary_monitor()
 {
     for (const Output& output : m_outputs) {
         int scale = output.scale.value_or(1);
         if (output.mode.width > 0)
-            return {output.mode.width / scale, output.mode.height / scale};
+            return {0, 0, output.mode.width / scale, output.mode.height / scale};
     }
     return {};
 }
@@ -255,8 +264,7 @@ void WaylandPlatform::set_display_scale(int scale)
         return;
     m_scale = scale;
     if (m_cursor_pictures && !m_cursor_pictures->set_scale(scale))
-        std::fprintf(stderr, "%s: cannot decode the hand cursor for display scale %d; the arrow shows\n",
-                     program_invocation_short_name, scale);
+        diagnose("cannot decode the hand cursor for display scale " + std::to_string(scale) + "; the arrow shows");
     if (m_pointer_window)
         m_cursor_pictures->show(m_pointer.get(), m_pointer_serial, m_cursor);
 }
@@ -301,6 +309,11 @@ WindowHandle WaylandPlatform::create_window(const WindowOptions& options)
 
     window.surface.reset(wl_compositor_create_surface(m_compositor.get()));
     wl_surface_add_listener(window.surface.get(), &kSurfaceListener, &window);
+    // Every pixel of a frame is opaque: the compositor need not draw what lies beneath.
+    if (Owned<wl_region> opaque{wl_compositor_create_region(m_compositor.get())}) {
+        wl_region_add(opaque.get(), 0, 0, window.logical.width, window.logical.height);
+        wl_surface_set_opaque_region(window.surface.get(), opaque.get());
+    }
     if (m_fractional_manager && m_viewporter) {
         window.viewport.reset(wp_viewporter_get_viewport(m_viewporter.get(), window.surface.get()));
         window.fractional.reset(
@@ -309,7 +322,7 @@ WindowHandle WaylandPlatform::create_window(const WindowOptions& options)
     }
     if (m_decor)
         make_decorated_frame(window, options);
-    else
+    if (!window.frame)
         make_xdg_toplevel(window, options);
 
     m_windows[m_next_handle] = std::move(made);
@@ -330,8 +343,9 @@ void WaylandPlatform::make_xdg_toplevel(WaylandWindow& window, const WindowOptio
     xdg_toplevel_set_max_size(toplevel, window.logical.width, window.logical.height);
     if (options.modal_for && m_windows.count(options.modal_for)) {
         WaylandWindow& owner = this->window(options.modal_for);
-        if (owner.toplevel)
-            xdg_toplevel_set_parent(toplevel, owner.toplevel.get());
+        xdg_toplevel* parent = owner.frame ? libdecor_frame_get_xdg_toplevel(owner.frame.get()) : owner.toplevel.get();
+        if (parent)
+            xdg_toplevel_set_parent(toplevel, parent);
     }
     if (m_decoration_manager) {
         window.decoration.reset(
@@ -345,6 +359,8 @@ void WaylandPlatform::make_decorated_frame(WaylandWindow& window, const WindowOp
 {
     window.frame.reset(libdecor_decorate(m_decor.get(), window.surface.get(), &s_frame_listener, &window));
     libdecor_frame* frame = window.frame.get();
+    if (!frame)
+        return;
     libdecor_frame_set_title(frame, options.title.c_str());
     if (!m_app_id.empty())
         libdecor_frame_set_app_id(frame, m_app_id.c_str());
@@ -376,18 +392,21 @@ void WaylandPlatform::show_window(WindowHandle handle, bool activate)
             },
             kConfigureWaitMs);
         if (!configured)
-            std::fprintf(stderr, "%s: the compositor has not configured the window \"%s\" after %d s; it shows once it does\n",
-                         program_invocation_short_name, shown.title.c_str(), kConfigureWaitMs / 1000);
-        // Started by a program that passed its activation on to us.
-        if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN"); activate && token && *token && m_activation) {
-            activate_with(shown, token);
+            diagnose("the compositor has not configured the window \"" + shown.title + "\" after " +
+                     std::to_string(kConfigureWaitMs / 1000) + " s; it shows once it does");
+        // Started by a program that passed its activation on to us: used
+        // once, and not handed on to the programs we start.
+        if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN"); activate && token) {
+            if (*token && m_activation)
+                activate_with(shown, token);
             unsetenv("XDG_ACTIVATION_TOKEN");
             unsetenv("DESKTOP_STARTUP_ID");
         }
         return;
     }
+    // The token names the window the input went to, which has the focus to hand on.
     if (activate) {
-        if (std::optional<std::string> token = activation_token(&shown, m_input_serial))
+        if (std::optional<std::string> token = activation_token(input_window(), m_input_serial))
             activate_with(shown, *token);
     }
 }
@@ -420,6 +439,8 @@ void WaylandPlatform::present(WindowHandle handle, cairo_surface_t* frame, std::
     }
     target.waiting_frame.reset(cairo_surface_reference(frame));
     target.unsent.insert(target.unsent.end(), changed.begin(), changed.end());
+    if (target.unsent.size() > kMostUnsentRects) // a window the compositor has not configured yet
+        target.unsent = {std::accumulate(target.unsent.begin(), target.unsent.end(), Rect{}, unite)};
     show_waiting_frame(target);
 }
 
@@ -603,8 +624,7 @@ std::optional<std::string> WaylandPlatform::activation_token(WaylandWindow* wind
         xdg_activation_token_v1_set_app_id(token.get(), m_app_id.c_str());
     xdg_activation_token_v1_commit(token.get());
     if (!dispatch_until([&request] { return request.token.has_value(); }, kTokenWaitMs)) {
-        std::fprintf(stderr, "%s: the compositor gave no activation token within %d s\n", program_invocation_short_name,
-                     kTokenWaitMs / 1000);
+        diagnose("the compositor gave no activation token within " + std::to_string(kTokenWaitMs / 1000) + " s");
         return std::nullopt;
     }
     return request.token;
@@ -616,15 +636,18 @@ void WaylandPlatform::activate_with(WaylandWindow& window, const std::string& to
     wl_display_flush(m_display.get());
 }
 
+// The window of the latest press or key, else the first one.
+WaylandWindow* WaylandPlatform::input_window()
+{
+    if (auto found = m_windows.find(m_input_window); found != m_windows.end())
+        return found->second.get();
+    return m_windows.empty() ? nullptr : m_windows.begin()->second.get();
+}
+
 bool WaylandPlatform::launch(const std::vector<std::string>& argv)
 {
     std::vector<std::string> environment;
-    WaylandWindow* source = nullptr;
-    if (m_windows.count(m_input_window))
-        source = &window(m_input_window);
-    else if (!m_windows.empty())
-        source = m_windows.begin()->second.get();
-    if (std::optional<std::string> token = activation_token(source, m_input_serial)) {
+    if (std::optional<std::string> token = activation_token(input_window(), m_input_serial)) {
         environment.push_back("XDG_ACTIVATION_TOKEN=" + *token);
         environment.push_back("DESKTOP_STARTUP_ID=" + *token);
     }
@@ -794,9 +817,10 @@ const wl_keyboard_listener WaylandPlatform::kKeyboardListener{
             Mapping text(mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0), size);
             if (!text)
                 return;
-            Owned<xkb_keymap> keymap(xkb_keymap_new_from_string(self->m_xkb.get(),
-                                                                reinterpret_cast<const char*>(text.bytes()),
-                                                                XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+            const char* keymap_text = reinterpret_cast<const char*>(text.bytes());
+            Owned<xkb_keymap> keymap(xkb_keymap_new_from_buffer(self->m_xkb.get(), keymap_text,
+                                                                strnlen(keymap_text, size), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                                XKB_KEYMAP_COMPILE_NO_FLAGS));
             if (!keymap)
                 return;
             self->m_key_state.reset(xkb_state_new(keymap.get()));
@@ -892,7 +916,7 @@ const wp_fractional_scale_v1_listener WaylandPlatform::kFractionalScaleListener{
 libdecor_interface WaylandPlatform::s_decor_listener{
     .error =
         [](libdecor*, libdecor_error, const char* message) {
-            std::fprintf(stderr, "%s: the window frame: %s\n", program_invocation_short_name, message);
+            diagnose(std::string("the window frame: ") + message);
         },
 };
 
@@ -951,6 +975,7 @@ std::unique_ptr<Platform> connect_wayland_platform(std::string& error)
         error = "cannot connect to " + compositor + ": " + *shortage;
         return nullptr;
     }
+    wayland::route_wayland_messages();
     // libwayland says on standard error, in its own voice, what the reason below says in ours.
     StandardErrorCapture capture;
     wl_display* display = wl_display_connect(nullptr);

@@ -6,11 +6,13 @@
 
 #include "toolkit/platform/x11/x11_platform.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/base/invariant.h"
 #include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/x11/quit_signals.h"
+#include "toolkit/platform/x11/sdl_handles.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
 #include "toolkit/platform/x11/sdl_start.h"
 #include "toolkit/platform/x11/sdl_x11.h"
@@ -88,8 +90,7 @@ public:
         if (scale == m_scale)
             return;
         m_scale = scale;
-        if (m_hand)
-            SDL_FreeCursor(std::exchange(m_hand, nullptr));
+        m_hand.reset();
         if (m_cursor == Cursor::hand)
             SDL_SetCursor(hand_cursor());
     }
@@ -126,10 +127,10 @@ public:
         auto found = m_windows.find(handle);
         if (found == m_windows.end())
             return;
-        if (m_vanished.erase(handle))
+        if (m_vanished.erase(handle)) {
+            [[maybe_unused]] SDL_Window* abandoned = found->second.release();
             m_abandoned = true;
-        else
-            SDL_DestroyWindow(found->second);
+        }
         m_windows.erase(found);
         m_x_windows.erase(handle);
         m_icons_to_follow.erase(handle);
@@ -141,16 +142,17 @@ public:
         if (found == m_windows.end())
             return std::nullopt;
         Point position;
-        SDL_GetWindowPosition(found->second, &position.x, &position.y);
+        SDL_GetWindowPosition(found->second.get(), &position.x, &position.y);
         return position;
     }
 
-    Size screen_size() override
+    // SDL lists the primary output first: display 0 is the primary monitor.
+    Rect primary_monitor() override
     {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) != 0)
             return {};
-        return {mode.w, mode.h};
+        return {bounds.x, bounds.y, bounds.w, bounds.h};
     }
 
     WindowHandle create_window(const WindowOptions& options) override
@@ -158,10 +160,11 @@ public:
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!options.show_in_taskbar)
             flags |= SDL_WINDOW_SKIP_TASKBAR;
-        SDL_Window* window = SDL_CreateWindow(options.title.c_str(), options.client_position.x, options.client_position.y,
-                                              options.client_size.width, options.client_size.height, flags);
-        if (!window)
+        SdlWindow owned(SDL_CreateWindow(options.title.c_str(), options.client_position.x, options.client_position.y,
+                                         options.client_size.width, options.client_size.height, flags));
+        if (!owned)
             return 0;
+        SDL_Window* window = owned.get();
         SDL_SetWindowMinimumSize(window, options.client_size.width, options.client_size.height);
         SDL_SetWindowMaximumSize(window, options.client_size.width, options.client_size.height);
         if (SdlSurface icon = first_window_icon())
@@ -174,7 +177,7 @@ public:
             guard_x_connection_of(window);
 
         WindowHandle handle = m_next_handle++;
-        m_windows[handle] = window;
+        m_windows[handle] = std::move(owned);
         m_icons_to_follow.insert(handle);
         m_x_windows[handle] = x_window_id(window);
         return handle;
@@ -251,8 +254,8 @@ public:
             SDL_SetCursor(hand_cursor());
         } else {
             if (!m_arrow)
-                m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-            SDL_SetCursor(m_arrow);
+                m_arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+            SDL_SetCursor(m_arrow.get());
         }
     }
 
@@ -364,13 +367,13 @@ private:
     {
         auto found = m_windows.find(handle);
         VERIFY(found != m_windows.end(), "no open window has this handle");
-        return found->second;
+        return found->second.get();
     }
 
     WindowHandle handle_of(Uint32 window_id) const
     {
         for (const auto& [handle, window] : m_windows) {
-            if (SDL_GetWindowID(window) == window_id)
+            if (SDL_GetWindowID(window.get()) == window_id)
                 return handle;
         }
         return 0;
@@ -380,20 +383,20 @@ private:
     SDL_Cursor* hand_cursor()
     {
         if (m_hand)
-            return m_hand;
+            return m_hand.get();
         CursorPicture picture = hand_cursor_for_scale(m_pictures, m_scale);
         if (picture.picture) {
             CairoSurface hand = decode_png(picture.picture);
             SdlSurface hand_copy = hand ? sdl_copy(hand.get()) : nullptr;
             if (hand_copy)
-                m_hand = SDL_CreateColorCursor(hand_copy.get(), picture.hot_spot.x, picture.hot_spot.y);
+                m_hand.reset(SDL_CreateColorCursor(hand_copy.get(), picture.hot_spot.x, picture.hot_spot.y));
             else
-                std::fprintf(stderr, "%s: cannot decode the hand cursor for display scale %d; the system's hand shows\n",
-                             program_invocation_short_name, m_scale);
+                diagnose("cannot decode the hand cursor for display scale " + std::to_string(m_scale) +
+                         "; the system's hand shows");
         }
         if (!m_hand)
-            m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-        return m_hand;
+            m_hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+        return m_hand.get();
     }
 
     // The icon the window manager shows first, ready with the window: the
@@ -409,7 +412,7 @@ private:
                                  [this](ByteString png) { return png_width(png) == 32 * m_scale; });
         CairoSurface decoded = decode_png(icon != icons.end() ? *icon : icons.front());
         if (!decoded) {
-            std::fprintf(stderr, "%s: cannot decode the program icon; the window has none\n", program_invocation_short_name);
+            diagnose("cannot decode the program icon; the window has none");
             return nullptr;
         }
         return sdl_copy(decoded.get());
@@ -424,7 +427,6 @@ private:
         }
         return icons;
     }
-
 
     // Nothing for the events the toolkit has no use for and for windows not ours.
     std::optional<PlatformEvent> translate(const SDL_Event& event)
@@ -486,8 +488,9 @@ private:
         for (const auto& [handle, id] : m_x_windows) {
             if (x_window == 0 || id != x_window || !m_vanished.insert(handle).second)
                 continue;
-            std::fprintf(stderr, "%s: window 0x%lx was destroyed by another client; closing it\n",
-                         program_invocation_short_name, x_window);
+            char line[96];
+            std::snprintf(line, sizeof line, "window 0x%lx was destroyed by another client; closing it", x_window);
+            diagnose(line);
             return PlatformEvent{PlatformEvent::Type::vanished, handle, {}, Key::other};
         }
         return std::nullopt;
@@ -512,11 +515,8 @@ private:
 
     void close_sdl()
     {
-        if (m_hand)
-            SDL_FreeCursor(m_hand);
-        if (m_arrow)
-            SDL_FreeCursor(m_arrow);
-        m_hand = m_arrow = nullptr;
+        m_hand.reset();
+        m_arrow.reset();
         quit_signals::set_event_queue_open(false);
         // SDL_Quit would destroy an abandoned window and wait for it forever;
         // the process is ending, and the system takes back what SDL holds.
@@ -530,10 +530,10 @@ private:
     PlatformPictures m_pictures;
     int m_scale = 1;
     std::set<WindowHandle> m_icons_to_follow; // windows given one icon size until their first frame
-    SDL_Cursor* m_arrow = nullptr;
-    SDL_Cursor* m_hand = nullptr;
+    SdlCursor m_arrow;
+    SdlCursor m_hand;
     Cursor m_cursor = Cursor::arrow;
-    std::map<WindowHandle, SDL_Window*> m_windows;
+    std::map<WindowHandle, SdlWindow> m_windows;
     std::map<WindowHandle, unsigned long> m_x_windows; // 0 on other video drivers
     std::set<WindowHandle> m_vanished;                 // destroyed by another client
     bool m_abandoned = false;                          // SDL still holds a vanished window
