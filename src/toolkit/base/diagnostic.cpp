@@ -12,7 +12,10 @@ std::string_view program_name() { return XINGLAN_PROGRAM_NAME; }
 
 void diagnose(std::string_view line, std::string_view following)
 {
-    auto put = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); };
+    auto put = [](std::string_view text) {
+        if (!text.empty()) // an empty view may have no data to point at
+            std::fwrite(text.data(), 1, text.size(), stderr);
+    };
     put(program_name());
     put(": ");
     put(line);
