@@ -3,18 +3,18 @@
 // display scales 1, 2 and 3.
 
 #include "app/globals.h"
+#include "app/program.h"
 #include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "trick/deal.h"
-#include "ui/program_resources.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr toolkit::Size kLargeScreen{3840, 2160};
+constexpr toolkit::Rect kLargeScreen{0, 0, 3840, 2160};
 int g_loaded_scale = 0;
 
 void load_main_window(int scale)
@@ -22,13 +22,9 @@ void load_main_window(int scale)
     app::free_globals();
     toolkit::reset_for_testing();
     auto platform = std::make_unique<toolkit::HeadlessPlatform>();
-    platform->set_screen_size(kLargeScreen);
-    toolkit::install_platform(std::move(platform));
+    platform->set_primary_monitor(kLargeScreen);
     toolkit::request_display_scale({scale, {}});
-    toolkit::start_toolkit(ui::program_resources());
-    app::init_globals();
-    toolkit::register_cleanup(app::free_globals);
-    toolkit::load_start_window(trick::kMainWindowId);
+    app::start_program({.platform = std::move(platform)});
     g_loaded_scale = scale;
 }
 

@@ -2,6 +2,7 @@
 // the texts it prints.
 
 #include "app/command_line.h"
+#include "toolkit/base/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -205,9 +206,11 @@ TEST(CommandLineTexts, VersionNamesTheProgramItsVersionAndLicence)
 
 TEST(CommandLineTexts, UsageErrorNamesTheFaultThenTheUsage)
 {
-    EXPECT_EQ(usage_error_text("extra operand 'x'"), "xinglan: extra operand 'x'\n"
-                                                     "Usage: xinglan [OPTION]...\n"
-                                                     "Try 'xinglan --help' for more information.\n");
+    ::testing::internal::CaptureStderr();
+    toolkit::diagnose("extra operand 'x'", usage_hint_text());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "xinglan: extra operand 'x'\n"
+                                                        "Usage: xinglan [OPTION]...\n"
+                                                        "Try 'xinglan --help' for more information.\n");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "tests/toolkit_fixture.h"
+
+#include "app/program.h"
 #include "symbols/pictures.h"
 #include "symbols/symbol_list.h"
-#include "tests/toolkit_fixture.h"
 #include "toolkit/base/random.h"
 #include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/lifecycle.h"
@@ -256,10 +258,9 @@ TEST_F(DealTest, TheListKeepsItsElementsUnchanged)
 TEST_F(DealTest, OnTheMainWindowEveryGridTagFindsItsPictureBox)
 {
     toolkit::reset_for_testing();
-    toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
-    toolkit::start_toolkit(toolkit_test::designs_only({&ui::main_window_design()}));
-    symbols::create_symbol_list();
-    toolkit::load_start_window(kMainWindowId); // its created event deals the first turn
+    // The program's start on its design alone; the created event deals the first turn.
+    app::start_program({.platform = std::make_unique<toolkit::HeadlessPlatform>(),
+                        .resources = toolkit_test::designs_only({&ui::main_window_design()})});
 
     EXPECT_EQ(cell_ref.control_id(), ui::grid_picture_box_id(81));
     EXPECT_EQ(cell(100).control_id, ui::grid_picture_box_id(81));
@@ -287,7 +288,7 @@ TEST_F(DealDeathTest, BrokenInvariantsEndTheProcessWithTheirError)
              if (n == 57)
                  box.tag.clear();
          },
-         18, "运行时出错!\n\n错误信息：未找到指定标记的组件\n"},
+         18, "xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误信息：未找到指定标记的组件\n"},
         {"tag 100 on the label of cell 00",
          [](int n, ControlDesign& label, ControlDesign&) {
              if (n == 0)

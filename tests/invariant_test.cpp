@@ -17,8 +17,8 @@ namespace {
 TEST(InvariantDeathTest, NamesWhatBrokeAndItsFileAndLineFromTheTreesTop)
 {
     const std::string line = std::to_string(__LINE__ + 1);
-    EXPECT_DEATH(VERIFY(1 + 1 == 3, "arithmetic broke"), "^broken invariant: arithmetic broke \\(tests/invariant_test\\.cpp:" + line + "\\)\n$");
-    EXPECT_DEATH(VERIFY_NOT_REACHED("reached"), "^broken invariant: reached \\(tests/invariant_test\\.cpp:[0-9]+\\)\n$");
+    EXPECT_DEATH(VERIFY(1 + 1 == 3, "arithmetic broke"), "^xinglan: broken invariant: arithmetic broke \\(tests/invariant_test\\.cpp:" + line + "\\)\n$");
+    EXPECT_DEATH(VERIFY_NOT_REACHED("reached"), "^xinglan: broken invariant: reached \\(tests/invariant_test\\.cpp:[0-9]+\\)\n$");
 }
 
 void call_off_the_gui_thread()
@@ -38,11 +38,11 @@ TEST(InvariantDeathTest, TheToolkitsOwnChecksSayWhereTheyAre)
         const char* message;
     } cases[] = {
         {"empty range", [] { toolkit::random_int(5, 4); },
-         "^broken invariant: random_int needs min <= max \\(src/toolkit/base/random\\.cpp:[0-9]+\\)\n$"},
+         "^xinglan: broken invariant: random_int needs min <= max \\(src/toolkit/base/random\\.cpp:[0-9]+\\)\n$"},
         {"unknown border", [] { toolkit::border_width(static_cast<toolkit::Border>(9)); },
-         "^broken invariant: a border style that does not exist \\(src/toolkit/look/system_look\\.cpp:[0-9]+\\)\n$"},
+         "^xinglan: broken invariant: a border style that does not exist \\(src/toolkit/look/system_look\\.cpp:[0-9]+\\)\n$"},
         {"off the GUI thread", call_off_the_gui_thread,
-         "broken invariant: an operation was called off the GUI thread \\(src/toolkit/runtime/[a-z_]+\\.cpp:[0-9]+\\)\n$"},
+         "xinglan: broken invariant: an operation was called off the GUI thread \\(src/toolkit/runtime/[a-z_]+\\.cpp:[0-9]+\\)\n$"},
     };
     for (const Case& c : cases)
         EXPECT_DEATH(c.broken(), c.message) << c.name;

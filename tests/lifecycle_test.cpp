@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 using namespace toolkit_test;
 using toolkit::Key;
 
@@ -96,7 +98,7 @@ TEST(ProcessEnd, FatalErrorEndsWith255WithoutTheCleanup)
 {
     EXPECT_EXIT(run_headless([](toolkit::HeadlessPlatform&) {}, [] { toolkit::raise_runtime_error(5); }),
                 ::testing::ExitedWithCode(255),
-                "^运行时出错!\n\n错误代码：5\n\n错误信息：数据或数组类型不匹配\n$");
+                "^xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误代码：5\n\n错误信息：数据或数组类型不匹配\n$");
 }
 
 TEST(ProcessEnd, AnExitInsideThePlatformsShutDownClosesNothingAgain)
@@ -146,17 +148,15 @@ TEST(PlatformCandidates, WhenNoneOpensTheMessageNamesEveryReasonInOrder)
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(none_opens(), ::testing::ExitedWithCode(255),
-                "^" + std::string(program_invocation_short_name) +
-                    ": the Wayland compositor wayland-9 does not answer; cannot open the display "
-                    "\\(DISPLAY is not set\\)\n$");
+                "^xinglan: the Wayland compositor wayland-9 does not answer; cannot open the display "
+                "\\(DISPLAY is not set\\)\n$");
 
     auto nothing_to_open = [] {
         toolkit::install_platforms({}, {"the Wayland compositor wayland-9 does not answer"});
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(nothing_to_open(), ::testing::ExitedWithCode(255),
-                "^" + std::string(program_invocation_short_name) +
-                    ": the Wayland compositor wayland-9 does not answer\n$");
+                "^xinglan: the Wayland compositor wayland-9 does not answer\n$");
 }
 
 TEST(FatalErrorText, CodeAndMessageLinesAppearOnlyWhenGiven)
@@ -197,7 +197,7 @@ TEST(StartUp, WithoutADisplayStandardErrorSaysWhyOnOneLineAndTheStatusIs255)
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(start(), ::testing::ExitedWithCode(255),
-                "^" + std::string(program_invocation_short_name) + ": cannot open the display\n$");
+                "^xinglan: cannot open the display\n$");
 }
 
 TEST(StartUp, UnreadableDesignsAndUnknownWindowsAreFatal)
@@ -234,7 +234,7 @@ TEST(StartUp, AWindowTooLargeForAnyImageCannotBeLoaded)
             toolkit::start_toolkit(designs_only({&huge}));
             toolkit::load_start_window(kWindowId);
         },
-        ::testing::ExitedWithCode(255), "^运行时出错!\n\n错误信息：载入启动窗口失败\n$");
+        ::testing::ExitedWithCode(255), "^xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误信息：载入启动窗口失败\n$");
 }
 
 class LoadOrder : public ToolkitTest {};
@@ -262,6 +262,38 @@ TEST_F(LoadOrder, CreatedEventComesBeforeTheWindowIsFirstShownWithControlsInPlac
     // frame: 3 pixels of border on each side and a 22-pixel title bar.
     EXPECT_EQ(g_platform->window(1).client_position.x, (1024 - 206) / 2 + 3);
     EXPECT_EQ(g_platform->window(1).client_position.y, (768 - 155) / 2 + 25);
+}
+
+// The outer frame is centred on the primary monitor wherever that lies on the
+// screen (an external monitor right of a laptop's, made primary), and kept
+// out from under the panels of the monitor's work area.
+TEST_F(LoadOrder, TheWindowOpensCentredOnThePrimaryMonitor)
+{
+    struct Case {
+        const char* name;
+        toolkit::Rect monitor;
+        std::optional<toolkit::Rect> work_area;
+        toolkit::Point client; // the 206 x 155 frame's client area, 3 and 25 inside it
+    };
+    const Case cases[] = {
+        {"at the screen's corner", {0, 0, 1024, 768}, std::nullopt, {412, 331}},
+        {"right of a laptop's", {1366, 0, 1920, 1080}, std::nullopt, {2226, 487}},
+        {"right of and below another", {1920, 312, 1280, 1024}, std::nullopt, {2460, 771}},
+        {"with a dock that does not reach the window", {1366, 0, 1920, 1080}, toolkit::Rect{1430, 0, 1856, 1080}, {2226, 487}},
+        {"with a top panel the centred frame would reach under", {0, 0, 400, 170}, toolkit::Rect{0, 32, 400, 138}, {100, 57}},
+        {"with a bottom panel the centred frame would reach under", {500, 0, 400, 170}, toolkit::Rect{500, 0, 400, 160}, {600, 30}},
+    };
+    static const toolkit::WindowDesign design = window({});
+    for (const Case& c : cases) {
+        toolkit::reset_for_testing();
+        toolkit::HeadlessPlatform& platform = start({&design});
+        platform.set_primary_monitor(c.monitor);
+        if (c.work_area)
+            platform.set_work_area(*c.work_area);
+        toolkit::load_start_window(kWindowId);
+        EXPECT_EQ(platform.window(1).client_position.x, c.client.x) << c.name;
+        EXPECT_EQ(platform.window(1).client_position.y, c.client.y) << c.name;
+    }
 }
 
 TEST_F(LoadOrder, EveryWindowCarriesTheProgramsWindowClass)

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "app/program.h"
 #include "symbols/pictures.h"
 #include "toolkit/pictures/picture.h"
 #include "toolkit/platform/headless/headless_platform.h"
@@ -206,11 +207,7 @@ TEST(MainWindowDesign, ControlsMatchTheTable)
 // turn hides again before the window is shown.
 TEST(LoadedMainWindow, HoldsTheDesignedControlsInOrder)
 {
-    toolkit::install_platform(std::make_unique<toolkit::HeadlessPlatform>());
-    toolkit::start_toolkit(ui::program_resources());
-    app::init_globals();
-    toolkit::register_cleanup(app::free_globals);
-    toolkit::load_start_window(trick::kMainWindowId);
+    app::start_program({.platform = std::make_unique<toolkit::HeadlessPlatform>()});
     const toolkit::Window* window = toolkit::window_for_testing(trick::kMainWindowId);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->controls().size(), 208u);

@@ -4,10 +4,11 @@
 // enlarged, the high-resolution renditions of the built-in pictures shown in
 // their place, and presses landing on the same controls.
 
-#include "pixel_checks.h"
-#include "toolkit_fixture.h"
+#include "tests/pixel_checks.h"
+#include "tests/toolkit_fixture.h"
 
 #include "app/globals.h"
+#include "app/program.h"
 #include "symbols/pictures.h"
 #include "toolkit/look/system_look.h"
 #include "toolkit/pictures/picture.h"
@@ -15,7 +16,6 @@
 #include "toolkit/runtime/array_block.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/runtime/operations.h"
-#include "toolkit/runtime/runtime.h"
 #include "toolkit/testing/testing.h"
 #include "trick/controls.h"
 #include "ui/painter.h"
@@ -47,7 +47,7 @@ using toolkit::Rect;
 using toolkit::Size;
 
 constexpr toolkit::WindowHandle kMain = 1;
-constexpr Size kLargeScreen{3840, 2160};
+constexpr Rect kLargeScreen{0, 0, 3840, 2160};
 
 constexpr Rect kBallRect{77, 9, 176, 216};
 constexpr Rect kCaptionRect{87, 73, 160, 32};
@@ -144,16 +144,12 @@ protected:
         stop(); // whatever an earlier start of the same test left
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
-        headless->set_screen_size(kLargeScreen);
-        toolkit::install_platform(std::move(platform));
+        headless->set_primary_monitor(kLargeScreen);
         toolkit::request_display_scale({scale, {}});
-        toolkit::ProgramResources resources = ui::program_resources();
+        app::ProgramStart program{.platform = std::move(platform)};
         if (!renditions)
-            resources.renditions.clear();
-        toolkit::start_toolkit(resources);
-        app::init_globals();
-        toolkit::register_cleanup(app::free_globals);
-        toolkit::load_start_window(trick::kMainWindowId);
+            program.resources.renditions.clear();
+        app::start_program(std::move(program));
     }
 
     void stop()
@@ -213,7 +209,7 @@ TEST_F(ScaledWindow, TheScaleIsLoweredUntilTheFramedWindowFits)
     for (const Case& c : cases) {
         toolkit::reset_for_testing();
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
-        platform->set_screen_size(kLargeScreen);
+        platform->set_primary_monitor(kLargeScreen);
         platform->set_work_area(c.work_area);
         toolkit::HeadlessPlatform& p = *platform;
         toolkit::install_platform(std::move(platform));
@@ -228,13 +224,10 @@ TEST_F(ScaledWindow, TheDesktopsScaleAloneChoosesIt)
 {
     toolkit::reset_for_testing();
     auto platform = std::make_unique<toolkit::HeadlessPlatform>();
-    platform->set_screen_size(kLargeScreen);
+    platform->set_primary_monitor(kLargeScreen);
     platform->set_desktop_scale(2);
     headless = platform.get();
-    toolkit::install_platform(std::move(platform));
-    toolkit::start_toolkit(ui::program_resources());
-    app::init_globals();
-    toolkit::load_start_window(trick::kMainWindowId);
+    app::start_program({.platform = std::move(platform)});
     EXPECT_EQ(toolkit::display_scale(), 2);
     EXPECT_EQ(headless->window(kMain).client_size, (Size{1360, 1054}));
 }
@@ -618,7 +611,7 @@ protected:
         stop();
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
-        headless->set_screen_size(kLargeScreen);
+        headless->set_primary_monitor(kLargeScreen);
         headless->set_desktop_scale(1);
         toolkit::install_platform(std::move(platform));
         toolkit::request_display_scale({fixed, {}});

@@ -302,7 +302,7 @@ TEST_F(MessageBox, ATextTooTallForAnyImageIsNotShownAndStandardErrorSaysSo)
 
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(toolkit::message_box(text, 0, "caption"), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "the message box \"caption\" cannot be drawn and is not shown\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "xinglan: the message box \"caption\" cannot be drawn and is not shown\n");
     EXPECT_TRUE(headless->message_boxes().empty());
     EXPECT_THAT(headless->log(), ::testing::ElementsAre("open", "create 1 test window", "show 1"));
 

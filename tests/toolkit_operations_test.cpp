@@ -63,7 +63,7 @@ TEST_F(TagLookup, FindsTheFirstInControlOrderWithTheWindowFirst)
 TEST_F(TagLookup, NoMatchIsFatalWithoutCode)
 {
     EXPECT_EXIT(toolkit::find_control_by_tag(kWindowId, 99), ::testing::ExitedWithCode(255),
-                "^运行时出错!\n\n错误信息：未找到指定标记的组件\n$");
+                "^xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误信息：未找到指定标记的组件\n$");
 }
 
 TEST_F(TagLookup, APictureBoxReferenceTakesOnlyPictureBoxes)
@@ -138,7 +138,7 @@ TEST(ArrayBlock, StorageThatCannotBeHadIsFatalWithTheByteCount)
             const std::vector<std::uint8_t> picture(1033);
             toolkit::make_byte_string(picture);
         },
-        ::testing::ExitedWithCode(255), "^运行时出错!\n\n错误信息：分配 1041 字节内存失败!\n$");
+        ::testing::ExitedWithCode(255), "^xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误信息：分配 1041 字节内存失败!\n$");
 }
 
 TEST(CommandLine, SplitsIntoWordsWithoutAShell)

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "app/program.h"
 #include "symbols/symbol_list.h"
 #include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/lifecycle.h"
@@ -10,7 +11,6 @@
 #include "trick/grid.h"
 #include "trick/turn_flow.h"
 #include "ui/main_window_design.h"
-#include "ui/program_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -89,11 +89,7 @@ protected:
         toolkit::reset_for_testing();
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         g_platform = platform.get();
-        toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit(ui::program_resources());
-        app::init_globals();
-        toolkit::register_cleanup(reporting_cleanup);
-        toolkit::load_start_window(kMainWindowId);
+        app::start_program({.platform = std::move(platform), .cleanup = reporting_cleanup});
     }
 
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "tests/toolkit_fixture.h"
 
 #include "app/globals.h"
+#include "app/program.h"
 #include "toolkit/pictures/picture.h"
 #include "toolkit/platform/headless/headless_platform.h"
 #include "toolkit/runtime/lifecycle.h"
@@ -15,7 +16,6 @@
 #include "trick/controls.h"
 #include "trick/grid.h"
 #include "ui/painter.h"
-#include "ui/program_resources.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -110,11 +110,7 @@ protected:
         toolkit::reset_for_testing();
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
-        toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit(ui::program_resources());
-        app::init_globals();
-        toolkit::register_cleanup(app::free_globals);
-        toolkit::load_start_window(trick::kMainWindowId);
+        app::start_program({.platform = std::move(platform)});
     }
 
     void TearDown() override

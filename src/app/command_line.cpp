@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/base/display_scale.h"
 #include "trick/author.h"
 
@@ -106,7 +107,7 @@ std::string help_text()
     for (const Option& option : kOptions)
         column = std::max(column, spelling(option).size());
 
-    std::string text = "Usage: " + std::string(kProgramName) + " [OPTION]...\n"
+    std::string text = "Usage: " + std::string(toolkit::program_name()) + " [OPTION]...\n"
                        "Show the crystal-ball number trick 星澜宝镜 in a window: pick a number, and the\n"
                        "ball shows the symbol you thought of.\n\n";
     for (const Option& option : kOptions) {
@@ -129,18 +130,17 @@ std::string help_text()
 
 std::string version_text()
 {
-    return std::string(kProgramName) + " (星澜宝镜) " XINGLAN_VERSION "\n"
+    return std::string(toolkit::program_name()) + " (星澜宝镜) " XINGLAN_VERSION "\n"
            "Copyright (C) 2026 柏青岚 (Bai Qinglan)\n"
            "License MIT: <https://opensource.org/license/mit>.\n"
            "This is free software: you are free to change and redistribute it.\n"
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-std::string usage_error_text(std::string_view error)
+std::string usage_hint_text()
 {
-    const std::string name(kProgramName);
-    return name + ": " + std::string(error) + "\n"
-           "Usage: " + name + " [OPTION]...\n"
+    const std::string name(toolkit::program_name());
+    return "Usage: " + name + " [OPTION]...\n"
            "Try '" + name + " --help' for more information.\n";
 }
 

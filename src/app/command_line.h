@@ -16,8 +16,6 @@
 
 namespace app {
 
-inline constexpr std::string_view kProgramName = "xinglan";
-
 enum class CommandAction { run, print_help, print_version, usage_error };
 
 struct CommandLine {
@@ -46,6 +44,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments, std:
 // The texts printed for each action, each ending in a newline.
 std::string help_text();
 std::string version_text();
-std::string usage_error_text(std::string_view error);
+// After a usage error's own line: how to call the program.
+std::string usage_hint_text();
 
 } // namespace app

@@ -3,11 +3,14 @@
 #include "app/program.h"
 #include "app/scale_request.h"
 #include "app/x11_platform_module.h"
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/platform/wayland/wayland_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/runtime/standard_descriptors.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +25,7 @@ void install_chosen_platforms(std::optional<app::PlatformKind> option)
 {
     const app::PlatformChoice choice = app::choose_platforms(app::display_settings(option));
     for (const std::string& warning : choice.warnings)
-        std::fprintf(stderr, "xinglan: %s\n", warning.c_str());
+        toolkit::diagnose(warning);
     std::vector<std::unique_ptr<toolkit::Platform>> candidates;
     std::vector<std::string> unreachable;
     for (app::PlatformKind kind : choice.candidates) {
@@ -45,7 +48,7 @@ int print_text(const std::string& text)
 {
     std::fputs(text.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::perror("xinglan: write error");
+        toolkit::diagnose(std::string("write error: ") + std::strerror(errno));
         return 1;
     }
     return 0;
@@ -56,7 +59,8 @@ int print_text(const std::string& text)
 int main(int argc, char** argv)
 {
     if (!toolkit::open_closed_standard_descriptors()) {
-        std::perror("xinglan: cannot open /dev/null in place of a closed standard descriptor");
+        toolkit::diagnose(std::string("cannot open /dev/null in place of a closed standard descriptor: ") +
+                          std::strerror(errno));
         return 255;
     }
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -67,7 +71,7 @@ int main(int argc, char** argv)
     case app::CommandAction::print_version:
         return print_text(app::version_text());
     case app::CommandAction::usage_error:
-        std::fputs(app::usage_error_text(command.error).c_str(), stderr);
+        toolkit::diagnose(command.error, app::usage_hint_text());
         return 2;
     case app::CommandAction::run:
         break;

@@ -1,18 +1,24 @@
 #include "app/program.h"
 
-#include "app/globals.h"
-#include "toolkit/runtime/lifecycle.h"
 #include "trick/controls.h"
-#include "ui/program_resources.h"
+
+#include <utility>
 
 namespace app {
 
+void start_program(ProgramStart start)
+{
+    if (start.platform)
+        toolkit::install_platform(std::move(start.platform));
+    toolkit::start_toolkit(start.resources);
+    init_globals();
+    toolkit::register_cleanup(start.cleanup);
+    toolkit::load_start_window(trick::kMainWindowId);
+}
+
 int program_main()
 {
-    toolkit::start_toolkit(ui::program_resources());
-    init_globals();
-    toolkit::register_cleanup(free_globals);
-    toolkit::load_start_window(trick::kMainWindowId);
+    start_program();
     toolkit::run_message_loop();
     return 0;
 }

@@ -56,7 +56,8 @@ std::unique_ptr<toolkit::Platform> load_module(std::string& reason)
 }
 
 // Stands for the module's platform, which it loads on open and passes every
-// call to after that.
+// call to after that: each method of the interface, those with a default
+// included, is passed on, so that X11 behaves as the module's platform alone.
 class X11ModulePlatform final : public toolkit::Platform {
 public:
     bool open(const toolkit::PlatformPictures& pictures, std::string& error) override
@@ -71,7 +72,7 @@ public:
             loaded_->close();
     }
 
-    toolkit::Size screen_size() override { return x11().screen_size(); }
+    toolkit::Rect primary_monitor() override { return x11().primary_monitor(); }
     toolkit::Rect work_area() override { return x11().work_area(); }
     toolkit::FrameExtents frame_extents() override { return x11().frame_extents(); }
     std::optional<int> desktop_scale() override { return x11().desktop_scale(); }

@@ -2,10 +2,13 @@
 
 #include "ui/background_fill.h"
 
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/look/device_scale.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -32,7 +35,8 @@ void paint_scaled(cairo_t* cr, cairo_surface_t* image, const toolkit::Rect& plac
 {
     // The pattern maps the whole image onto the place; PAD keeps the filter
     // from blending the edge pixels with transparency.
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    toolkit::CairoPattern owned(cairo_pattern_create_for_surface(image));
+    cairo_pattern_t* pattern = owned.get();
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, static_cast<double>(cairo_image_surface_get_width(image)) / place.width,
                             static_cast<double>(cairo_image_surface_get_height(image)) / place.height);
@@ -43,7 +47,6 @@ void paint_scaled(cairo_t* cr, cairo_surface_t* image, const toolkit::Rect& plac
     cairo_set_source(cr, pattern);
     cairo_rectangle(cr, place.x, place.y, place.width, place.height);
     cairo_fill(cr);
-    cairo_pattern_destroy(pattern);
 }
 
 // A picture scaled to the device pixels it is drawn at, made once and kept
@@ -52,17 +55,13 @@ void paint_scaled(cairo_t* cr, cairo_surface_t* image, const toolkit::Rect& plac
 // smooths: a picture without a rendition for the display scale is enlarged.
 struct ScaledCopy {
     toolkit::Size size;
-    cairo_surface_t* surface = nullptr;
+    toolkit::CairoSurface surface;
 };
 
 const cairo_user_data_key_t kScaledCopyKey{};
 
-void destroy_scaled_copy(void* data)
-{
-    auto* copy = static_cast<ScaledCopy*>(data);
-    cairo_surface_destroy(copy->surface);
-    delete copy;
-}
+// Cairo lets go of a surface's user data through a destroy function.
+void destroy_scaled_copy(void* data) { delete static_cast<ScaledCopy*>(data); }
 
 // The image at size, or null when no copy of that size can be made.
 cairo_surface_t* scaled_to(cairo_surface_t* image, toolkit::Size size)
@@ -72,21 +71,23 @@ cairo_surface_t* scaled_to(cairo_surface_t* image, toolkit::Size size)
         return image;
     auto* cached = static_cast<ScaledCopy*>(cairo_surface_get_user_data(image, &kScaledCopyKey));
     if (cached && cached->size == size)
-        return cached->surface;
+        return cached->surface.get();
 
-    cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
-    if (cairo_surface_status(scaled) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(scaled);
+    toolkit::CairoSurface scaled(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height));
+    if (cairo_surface_status(scaled.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    cairo_t* cr = cairo_create(scaled);
-    paint_scaled(cr, image, {0, 0, size.width, size.height});
-    cairo_destroy(cr);
-    cairo_surface_flush(scaled);
+    toolkit::CairoContext cr(cairo_create(scaled.get()));
+    paint_scaled(cr.get(), image, {0, 0, size.width, size.height});
+    cr.reset();
+    cairo_surface_flush(scaled.get());
 
     // Replacing the key's data destroys a copy made for another size.
-    cairo_surface_set_user_data(image, &kScaledCopyKey, new ScaledCopy{size, scaled}, destroy_scaled_copy);
-    return scaled;
+    auto copy = std::make_unique<ScaledCopy>(ScaledCopy{size, std::move(scaled)});
+    cairo_surface_t* made = copy->surface.get();
+    if (cairo_surface_set_user_data(image, &kScaledCopyKey, copy.get(), destroy_scaled_copy) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    copy.release(); // the image owns it now
+    return made;
 }
 
 } // namespace

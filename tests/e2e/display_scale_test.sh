@@ -119,7 +119,7 @@ e2e_expect_exit 0 "Esc at scale 1"
 E2E_SCALE=3
 e2e_start_program XINGLAN_SCALE=big GDK_SCALE=3
 expect_window 3 "GDK_SCALE=3 after an invalid XINGLAN_SCALE"
-[[ $(cat "$E2E_TMP/program.err") == 'XINGLAN_SCALE="big" is ignored: the display scale is 1, 2 or 3' ]] ||
+[[ $(cat "$E2E_TMP/program.err") == 'xinglan: XINGLAN_SCALE="big" is ignored: the display scale is 1, 2 or 3' ]] ||
   e2e_fail "standard error after XINGLAN_SCALE=big: $(cat "$E2E_TMP/program.err")"
 e2e_ok "XINGLAN_SCALE=big: one line on standard error, then GDK_SCALE decides"
 e2e_key "$E2E_MAIN" Escape

@@ -9,12 +9,10 @@
 // such a desktop shows it.
 
 #include "app/globals.h"
+#include "app/program.h"
 #include "toolkit/base/display_scale.h"
 #include "toolkit/platform/headless/headless_platform.h"
-#include "toolkit/runtime/lifecycle.h"
 #include "toolkit/testing/testing.h"
-#include "trick/controls.h"
-#include "ui/program_resources.h"
 
 #include <cairo.h>
 
@@ -38,18 +36,14 @@ int main(int argc, char** argv)
     toolkit::HeadlessPlatform& headless = *owned;
     if (scale) {
         // A screen on which the window fits at every scale.
-        headless.set_screen_size({3840, 2160});
+        headless.set_primary_monitor({0, 0, 3840, 2160});
         headless.set_desktop_scale(*scale);
     }
-    toolkit::install_platform(std::move(owned));
-    toolkit::start_toolkit(ui::program_resources());
-    app::init_globals();
-    toolkit::register_cleanup(app::free_globals);
-    toolkit::load_start_window(trick::kMainWindowId);
+    app::start_program({.platform = std::move(owned)});
     toolkit::process_events_for_testing();
 
     constexpr toolkit::WindowHandle kMainWindow = 1; // the first window the platform made
-    cairo_surface_t* pixels = headless.window(kMainWindow).pixels;
+    cairo_surface_t* pixels = headless.window(kMainWindow).pixels.get();
     const cairo_status_t status =
         pixels ? cairo_surface_write_to_png(pixels, file) : CAIRO_STATUS_NULL_POINTER;
     app::free_globals();

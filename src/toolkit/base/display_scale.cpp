@@ -1,4 +1,4 @@
-#include "display_scale.h"
+#include "toolkit/base/display_scale.h"
 
 #include <algorithm>
 

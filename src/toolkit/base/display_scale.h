@@ -7,7 +7,7 @@
 // compositor's output scale). A window that would not fit the screen's work area at that
 // scale, with its frame, gets the largest scale at which it fits.
 
-#include "geometry.h"
+#include "toolkit/base/geometry.h"
 
 #include <optional>
 #include <string>

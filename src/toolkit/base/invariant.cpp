@@ -1,5 +1,7 @@
 #include "toolkit/base/invariant.h"
 
+#include "toolkit/base/diagnostic.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,8 +9,10 @@ namespace toolkit {
 
 void broken_invariant(const char* what, const char* file, int line)
 {
-    std::fprintf(stderr, "broken invariant: %s (%s:%d)\n", what, file, line);
-    std::fflush(stderr);
+    // No allocation: the invariant may be the one about storage.
+    char text[512];
+    std::snprintf(text, sizeof text, "broken invariant: %s (%s:%d)", what, file, line);
+    diagnose(text);
     std::abort();
 }
 

@@ -8,7 +8,7 @@
 
 namespace toolkit {
 
-// Writes "broken invariant: <what> (<file>:<line>)" to standard error and aborts.
+// Writes "xinglan: broken invariant: <what> (<file>:<line>)" to standard error and aborts.
 [[noreturn]] void broken_invariant(const char* what, const char* file, int line);
 
 } // namespace toolkit

@@ -1,5 +1,7 @@
 #include "toolkit/look/fonts.h"
 
+#include "toolkit/base/diagnostic.h"
+
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
@@ -60,13 +62,13 @@ void load_face_aliases()
     // FcInit first, so that the aliases come on top of the system configuration
     // (with its synthetic bold and italic) instead of replacing it.
     if (!FcInit()) {
-        std::fputs("fontconfig could not load its configuration; face names fall back to its defaults\n", stderr);
+        diagnose("fontconfig could not load its configuration; face names fall back to its defaults");
         return;
     }
     std::string xml = face_aliases_config();
     FcConfig* config = FcConfigGetCurrent();
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue))
-        std::fputs("fontconfig rejected the face aliases; face names fall back to its defaults\n", stderr);
+        diagnose("fontconfig rejected the face aliases; face names fall back to its defaults");
 
     // Pango's font maps match against the current configuration; dropping this
     // thread's default map makes sure none made before this point is kept.

@@ -6,6 +6,7 @@
 // pixels.
 
 #include "toolkit/base/design.h"
+#include "toolkit/look/pango_handles.h"
 
 #include <pango/pango.h>
 
@@ -19,11 +20,6 @@ void register_face_aliases();
 
 // "Sans", 12 pixels.
 const Font& system_gui_font();
-
-struct FontDescriptionDeleter {
-    void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
-};
-using FontDescription = std::unique_ptr<PangoFontDescription, FontDescriptionDeleter>;
 
 // The Pango description of a font; an empty face gives the system GUI font.
 FontDescription font_description(const Font& font);

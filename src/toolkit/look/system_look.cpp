@@ -1,5 +1,6 @@
 #include "toolkit/look/system_look.h"
 
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/base/invariant.h"
 #include "toolkit/look/cairo_color.h"
 #include "toolkit/look/text.h"
@@ -144,13 +145,12 @@ void draw_stop_icon(cairo_t* cr, const Rect& rect)
     cairo_scale(cr, rect.width / 32.0, rect.height / 32.0);
 
     cairo_arc(cr, 16, 16, 15, 0, 2 * G_PI);
-    cairo_pattern_t* shade = cairo_pattern_create_radial(12, 10, 2, 16, 16, 16);
-    cairo_pattern_add_color_stop_rgb(shade, 0, 240 / 255.0, 92 / 255.0, 80 / 255.0);
-    cairo_pattern_add_color_stop_rgb(shade, 0.55, 226 / 255.0, 35 / 255.0, 26 / 255.0);
-    cairo_pattern_add_color_stop_rgb(shade, 1, 200 / 255.0, 28 / 255.0, 20 / 255.0);
-    cairo_set_source(cr, shade);
+    CairoPattern shade(cairo_pattern_create_radial(12, 10, 2, 16, 16, 16));
+    cairo_pattern_add_color_stop_rgb(shade.get(), 0, 240 / 255.0, 92 / 255.0, 80 / 255.0);
+    cairo_pattern_add_color_stop_rgb(shade.get(), 0.55, 226 / 255.0, 35 / 255.0, 26 / 255.0);
+    cairo_pattern_add_color_stop_rgb(shade.get(), 1, 200 / 255.0, 28 / 255.0, 20 / 255.0);
+    cairo_set_source(cr, shade.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(shade);
     cairo_set_source_rgb(cr, 150 / 255.0, 18 / 255.0, 12 / 255.0);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);

@@ -1,5 +1,6 @@
 #include "toolkit/look/text.h"
 
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/look/cairo_color.h"
 #include "toolkit/look/fonts.h"
 
@@ -33,12 +34,11 @@ struct TextRequestHash {
 // Grey antialiasing, slight hinting, whole-pixel glyph advances.
 void set_rendering_options(PangoContext* context)
 {
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
+    CairoFontOptions options(cairo_font_options_create());
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(context, options.get());
 }
 
 GObjectPtr<PangoLayout> make_layout(PangoContext* context, const TextRequest& request)
@@ -121,11 +121,8 @@ private:
         }
 
     private:
-        struct OptionsDeleter {
-            void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
-        };
         std::array<double, 4> m_linear;
-        std::unique_ptr<cairo_font_options_t, OptionsDeleter> m_options;
+        CairoFontOptions m_options;
     };
 
     // Made on first use, after start-up has registered the face aliases, and

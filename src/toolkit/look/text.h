@@ -8,6 +8,7 @@
 
 #include "toolkit/base/design.h"
 #include "toolkit/base/geometry.h"
+#include "toolkit/look/pango_handles.h"
 
 #include <cairo.h>
 #include <pango/pango.h>
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace toolkit {
-
-struct GObjectDeleter {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename Object>
-using GObjectPtr = std::unique_ptr<Object, GObjectDeleter>;
 
 enum class LineSpacing {
     font,             // the face's own ascent, descent and gap

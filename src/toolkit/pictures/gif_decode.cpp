@@ -1,5 +1,7 @@
 #include "toolkit/pictures/gif_decode.h"
 
+#include "toolkit/base/cairo_handles.h"
+
 #include <cairo.h>
 #include <gif_lib.h>
 
@@ -114,10 +116,10 @@ void clear_to_white(Canvas& canvas, const GifImageDesc& desc)
             canvas.at(x, y) = kWhite;
 }
 
-std::shared_ptr<cairo_surface_t> to_surface(const Canvas& canvas)
+SharedCairoSurface to_surface(const Canvas& canvas)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.width, canvas.height);
-    std::shared_ptr<cairo_surface_t> owned(surface, cairo_surface_destroy);
+    SharedCairoSurface owned = share(CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.width, canvas.height)));
+    cairo_surface_t* surface = owned.get();
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     cairo_surface_flush(surface);
@@ -242,7 +244,7 @@ std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes)
 
     if (count == 1) {
         draw_frame(canvas, rules.front(), kNoTransparency);
-        std::shared_ptr<cairo_surface_t> image = to_surface(canvas);
+        SharedCairoSurface image = to_surface(canvas);
         if (!image)
             return std::nullopt;
         picture.frames.push_back({std::move(image), 0});
@@ -256,7 +258,7 @@ std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes)
             beneath = canvas.pixels;
 
         draw_frame(canvas, rule, rule.control.TransparentColor);
-        std::shared_ptr<cairo_surface_t> image = to_surface(canvas);
+        SharedCairoSurface image = to_surface(canvas);
         if (!image)
             return std::nullopt;
         picture.frames.push_back({std::move(image), delay_ms(rule.control)});

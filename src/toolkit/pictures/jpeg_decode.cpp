@@ -1,5 +1,7 @@
 #include "toolkit/pictures/jpeg_decode.h"
 
+#include "toolkit/base/cairo_handles.h"
+
 #include <cairo.h>
 #include <cstdio> // jpeglib.h uses FILE without declaring it
 #include <jpeglib.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <utility>
 
 namespace toolkit {
 namespace {
@@ -22,7 +25,7 @@ struct JumpingErrors {
     std::jmp_buf jump;
 };
 
-// The library's default ends the process; we return to decode_surface instead.
+// The library's default ends the process; we return to the step that called it instead.
 [[noreturn]] void jump_back(j_common_ptr cinfo)
 {
     std::longjmp(reinterpret_cast<JumpingErrors*>(cinfo->err)->jump, 1);
@@ -64,57 +67,88 @@ bool data_can_hold_picture(const jpeg_decompress_struct& cinfo, unsigned long si
     return size >= ceil_div(blocks, 8);
 }
 
-// Kept free of C++ objects with destructors: error_exit longjmps back here.
-// Returns an owned surface, or null.
-cairo_surface_t* decode_surface(const unsigned char* data, unsigned long size)
+// The decompressor and its error manager, owned by the decoding function:
+// the library's memory is released when it goes, however the decoding ended.
+// A failing library call longjmps back into the step that made it (below),
+// never across this object's owner.
+struct Decompressor {
+    jpeg_decompress_struct cinfo{};
+    JumpingErrors errors{};
+    bool created = false;
+
+    Decompressor()
+    {
+        cinfo.err = jpeg_std_error(&errors.base);
+        errors.base.error_exit = jump_back;
+        errors.base.output_message = stay_silent;
+    }
+    ~Decompressor()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+};
+
+// The steps of a decoding. Each is kept free of C++ objects with destructors,
+// since error_exit longjmps back into it; each is false when the library
+// failed.
+
+bool read_header(Decompressor& d, const unsigned char* data, unsigned long size)
 {
-    jpeg_decompress_struct cinfo;
-    JumpingErrors errors;
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jump_back;
-    errors.base.output_message = stay_silent;
-    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(d.errors.jump) != 0)
+        return false;
+    d.created = true;
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, data, size);
+    jpeg_read_header(&d.cinfo, TRUE);
+    return true;
+}
 
-    if (setjmp(errors.jump) != 0) {
-        jpeg_destroy_decompress(&cinfo);
-        if (surface != nullptr)
-            cairo_surface_destroy(surface);
-        return nullptr;
-    }
+bool start_decompress(Decompressor& d)
+{
+    if (setjmp(d.errors.jump) != 0)
+        return false;
+    d.cinfo.out_color_space = kCairoOrder;
+    jpeg_start_decompress(&d.cinfo);
+    return true;
+}
 
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, size);
-    jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide || !data_can_hold_picture(cinfo, size)) {
-        jpeg_destroy_decompress(&cinfo);
-        return nullptr;
+bool read_rows(Decompressor& d, unsigned char* pixels, int stride)
+{
+    if (setjmp(d.errors.jump) != 0)
+        return false;
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        JSAMPROW row = pixels + static_cast<std::ptrdiff_t>(d.cinfo.output_scanline) * stride;
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
     }
-    cinfo.out_color_space = kCairoOrder;
-    jpeg_start_decompress(&cinfo);
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
 
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(cinfo.output_width),
-                                         static_cast<int>(cinfo.output_height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cinfo.output_components != 4) {
-        jpeg_destroy_decompress(&cinfo);
-        cairo_surface_destroy(surface);
+// The decoded picture, or null.
+CairoSurface decode_surface(const unsigned char* data, unsigned long size)
+{
+    Decompressor d;
+    if (!read_header(d, data, size))
         return nullptr;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels + static_cast<std::ptrdiff_t>(cinfo.output_scanline) * stride;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    const bool damaged = cinfo.err->num_warnings > 0;
-    jpeg_destroy_decompress(&cinfo);
-    cairo_surface_mark_dirty(surface);
+    if (d.cinfo.image_width > kMaxSide || d.cinfo.image_height > kMaxSide || !data_can_hold_picture(d.cinfo, size))
+        return nullptr;
+    if (!start_decompress(d))
+        return nullptr;
 
-    if (damaged) {
-        cairo_surface_destroy(surface);
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(d.cinfo.output_width),
+                                                    static_cast<int>(d.cinfo.output_height)));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS || d.cinfo.output_components != 4)
         return nullptr;
-    }
+    cairo_surface_flush(surface.get());
+    if (!read_rows(d, cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_stride(surface.get())))
+        return nullptr;
+    cairo_surface_mark_dirty(surface.get());
+    // A picture the library had to patch up is damaged.
+    if (d.cinfo.err->num_warnings > 0)
+        return nullptr;
     return surface;
 }
 
@@ -122,35 +156,24 @@ cairo_surface_t* decode_surface(const unsigned char* data, unsigned long size)
 
 bool jpeg_can_hold_declared_size(std::span<const std::uint8_t> bytes)
 {
-    jpeg_decompress_struct cinfo;
-    JumpingErrors errors;
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jump_back;
-    errors.base.output_message = stay_silent;
-    if (setjmp(errors.jump) != 0) {
-        jpeg_destroy_decompress(&cinfo);
+    Decompressor d;
+    if (!read_header(d, bytes.data(), static_cast<unsigned long>(bytes.size())))
         return true;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    const bool holds = data_can_hold_picture(cinfo, static_cast<unsigned long>(bytes.size()));
-    jpeg_destroy_decompress(&cinfo);
-    return holds;
+    return data_can_hold_picture(d.cinfo, static_cast<unsigned long>(bytes.size()));
 }
 
 std::optional<Picture> decode_jpeg(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
         return std::nullopt;
-    cairo_surface_t* surface = decode_surface(bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (surface == nullptr)
+    CairoSurface surface = decode_surface(bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (!surface)
         return std::nullopt;
 
     Picture picture;
-    picture.width = cairo_image_surface_get_width(surface);
-    picture.height = cairo_image_surface_get_height(surface);
-    picture.frames.push_back({std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy), 0});
+    picture.width = cairo_image_surface_get_width(surface.get());
+    picture.height = cairo_image_surface_get_height(surface.get());
+    picture.frames.push_back({share(std::move(surface)), 0});
     return picture;
 }
 

@@ -13,6 +13,8 @@
 // (The program's pictures cover the whole screen with every frame, where the
 // two are the same.)
 
+#include "toolkit/base/cairo_handles.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -25,7 +27,7 @@ namespace toolkit {
 
 struct PictureFrame {
     // CAIRO_FORMAT_RGB24 image surface of the picture's size times scale.
-    std::shared_ptr<cairo_surface_t> image;
+    SharedCairoSurface image;
     int delay_ms = 0; // how long the frame shows; 0 for a still picture
     // Image pixels per picture pixel: 1, or N for a rendition drawn for
     // display scale N (a picture shown in its place at N times the detail).

@@ -6,7 +6,7 @@
 // rendition for N in its place: the same picture, its frames N times as fine.
 // Every other picture is shown from its own pixels, enlarged when drawn.
 
-#include "picture.h"
+#include "toolkit/pictures/picture.h"
 
 #include "toolkit/base/byte_string.h"
 #include "toolkit/base/display_scale.h"

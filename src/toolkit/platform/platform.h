@@ -111,9 +111,13 @@ public:
     virtual bool open(const PlatformPictures& pictures, std::string& error) = 0;
     virtual void close() = 0;
 
-    virtual Size screen_size() = 0;
-    // The part of the screen that windows may cover (without panels and docks).
-    virtual Rect work_area() { return {0, 0, screen_size().width, screen_size().height}; }
+    // The primary monitor: where it lies on the screen and how large it is;
+    // windows open centred on it. On a desktop of several monitors it need
+    // not start at the screen's left top corner. Empty where unknown.
+    virtual Rect primary_monitor() = 0;
+    // The part of the primary monitor that windows may cover (without panels
+    // and docks), in the same screen coordinates.
+    virtual Rect work_area() { return primary_monitor(); }
     // The frame around a client area; the classic one where unknown.
     virtual FrameExtents frame_extents() { return {}; }
 

@@ -6,6 +6,7 @@
 // them straight.
 
 #include "toolkit/base/byte_string.h"
+#include "toolkit/base/cairo_handles.h"
 
 #include <cairo.h>
 
@@ -13,11 +14,6 @@
 #include <memory>
 
 namespace toolkit {
-
-struct CairoSurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using CairoSurface = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 
 // Null for a null byte string or bytes that are not a PNG picture.
 CairoSurface decode_png(ByteString picture);

@@ -1,7 +1,3 @@
-// Each turn of the loop presents what changed, waits for the next event or
-// animation deadline (never polling), handles the event and advances the
-// animations that are due.
-
 #include "toolkit/runtime/event_loop.h"
 
 #include "toolkit/runtime/animation.h"
@@ -18,29 +14,64 @@ void close_all_windows()
         destroy_window(*runtime().windows.back());
 }
 
+// The message loop: the windows take every event but the ends of input.
+class MessageLoop final : public EventDelivery {
+public:
+    explicit MessageLoop(UntilInputEnds at_end_of_input) : m_at_end_of_input(at_end_of_input) {}
+
+    bool finished() override
+    {
+        Runtime& rt = runtime();
+        // A quit request that came while a message box was open.
+        if (rt.quit_pending)
+            close_all_windows();
+        return rt.windows.empty();
+    }
+
+    Verdict filter(const PlatformEvent& event) override
+    {
+        switch (event.type) {
+        case PlatformEvent::Type::end_of_input:
+            if (m_at_end_of_input == UntilInputEnds::stop)
+                return Verdict::end_now;
+            close_all_windows();
+            return Verdict::taken;
+        case PlatformEvent::Type::quit_requested:
+            close_all_windows();
+            return Verdict::taken;
+        default:
+            return Verdict::to_windows;
+        }
+    }
+
+private:
+    UntilInputEnds m_at_end_of_input;
+};
+
 } // namespace
 
-void deliver_events(UntilInputEnds at_end_of_input)
+void deliver_events(EventDelivery& delivery)
 {
     Runtime& rt = runtime();
-    while (!rt.windows.empty()) {
-        if (rt.quit_pending) {
-            close_all_windows();
-            break;
-        }
+    while (!delivery.finished()) {
         repaint_windows();
+        delivery.before_wait();
         std::optional<PlatformEvent> event = rt.platform->wait_event(next_animation_timeout());
-        if (event && event->type == PlatformEvent::Type::end_of_input) {
-            if (at_end_of_input == UntilInputEnds::stop)
-                break;
-            close_all_windows();
-        } else if (event && event->type == PlatformEvent::Type::quit_requested) {
-            close_all_windows();
-        } else if (event) {
-            dispatch_window_event(*event);
+        if (event) {
+            EventDelivery::Verdict verdict = delivery.filter(*event);
+            if (verdict == EventDelivery::Verdict::end_now)
+                return;
+            if (verdict == EventDelivery::Verdict::to_windows)
+                dispatch_window_event(*event);
         }
         advance_animations();
     }
+}
+
+void deliver_events(UntilInputEnds at_end_of_input)
+{
+    MessageLoop loop(at_end_of_input);
+    deliver_events(loop);
     repaint_windows();
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/runtime/fatal_error.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/runtime/message_box.h"
 #include "toolkit/runtime/runtime.h"
 
@@ -44,8 +45,7 @@ void fatal_error(std::string_view message, int code)
         if (c != '\r')
             console += c;
     }
-    std::fputs(console.c_str(), stderr);
-    std::fflush(stderr);
+    diagnose("fatal error, ending with status 255:", console);
 
     rt.cleanup = nullptr;
     // A failure while the box itself is up, or while the process is already
@@ -61,7 +61,7 @@ void fatal_error(std::string_view message, int code)
 
 void fatal_no_display(std::string_view reasons)
 {
-    std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(reasons.size()), reasons.data());
+    diagnose(reasons);
     runtime().cleanup = nullptr;
     shut_down_toolkit();
     std::fflush(nullptr);

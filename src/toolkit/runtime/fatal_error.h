@@ -10,7 +10,7 @@ namespace toolkit {
 std::string fatal_error_text(std::string_view message, int code);
 
 // Shows the box captioned "错误" with a stop icon and OK (where a display is
-// open), writes the same text to standard error, forgets the registered
+// open), writes the same text to standard error under a line of its own, forgets the registered
 // clean-up without running it and ends the process with exit status 255.
 [[noreturn]] void fatal_error(std::string_view message, int code = 0);
 

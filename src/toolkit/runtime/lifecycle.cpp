@@ -1,5 +1,6 @@
 #include "toolkit/runtime/lifecycle.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/base/invariant.h"
 #include "toolkit/look/fonts.h"
 #include "toolkit/runtime/animation.h"
@@ -9,7 +10,6 @@
 #include "toolkit/runtime/runtime.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -83,6 +83,21 @@ Size outer_size_at(const WindowDesign& design, int scale)
     return {client.width + frame.width, client.height + frame.height};
 }
 
+// Where a window's outer frame of that size starts: centred on the primary
+// monitor (each offset truncated toward zero), then moved into the monitor's
+// work area where a panel or dock would cover part of it.
+Point centred_on_primary_monitor(Platform& platform, Size outer)
+{
+    Rect monitor = platform.primary_monitor();
+    Point at{monitor.x + (monitor.width - outer.width) / 2, monitor.y + (monitor.height - outer.height) / 2};
+    Rect usable = platform.work_area();
+    if (usable.empty())
+        return at;
+    at.x = std::max(usable.x, std::min(at.x, usable.right() - outer.width));
+    at.y = std::max(usable.y, std::min(at.y, usable.bottom() - outer.height));
+    return at;
+}
+
 // Every window must fit: the largest client area and the largest frame decide.
 void choose_scale(Runtime& rt, const std::vector<const WindowDesign*>& designs)
 {
@@ -97,7 +112,7 @@ void choose_scale(Runtime& rt, const std::vector<const WindowDesign*>& designs)
     limits.work_area = {work_area.width, work_area.height};
     ScaleChoice choice = choose_display_scale(rt.scale_request, rt.platform->desktop_scale(), limits);
     for (const std::string& warning : choice.warnings)
-        std::fprintf(stderr, "%s\n", warning.c_str());
+        diagnose(warning);
     rt.scale = choice.scale;
     rt.scale_fixed = choice.fixed;
     rt.platform->set_display_scale(rt.scale);
@@ -181,11 +196,10 @@ void load_start_window(std::int32_t window_id)
     if (!design || !rt.platform_open)
         fatal_error("载入启动窗口失败");
 
-    // 1. The window, hidden, with its outer frame centred on the screen.
-    Size screen = rt.platform->screen_size();
+    // 1. The window, hidden, with its outer frame centred on the primary monitor.
     FrameExtents frame = rt.platform->frame_extents();
-    Size outer = outer_size_at(*design, rt.scale);
-    Point client{(screen.width - outer.width) / 2 + frame.left, (screen.height - outer.height) / 2 + frame.top};
+    Point outer = centred_on_primary_monitor(*rt.platform, outer_size_at(*design, rt.scale));
+    Point client{outer.x + frame.left, outer.y + frame.top};
     WindowHandle handle = rt.platform->create_window({.title = design->title,
                                                       .window_class = rt.window_class,
                                                       .client_size = scaled(design->client_size, rt.scale),

@@ -1,11 +1,11 @@
 #include "toolkit/runtime/message_box.h"
 
-#include "toolkit/runtime/animation.h"
+#include "toolkit/base/cairo_handles.h"
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/runtime/event_loop.h"
 #include "toolkit/runtime/runtime.h"
 #include "toolkit/runtime/scale_change.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace toolkit {
@@ -15,7 +15,7 @@ struct MessageBoxSession {
     MessageBoxLayout layout;
     std::string text;
     MessageBoxIcon icon = MessageBoxIcon::none;
-    cairo_surface_t* frame = nullptr;
+    CairoSurface frame;
     int scale = 1; // the display scale the frame is composed at
     bool ok_held = false;    // the mouse went down on OK and has not come up
     bool pointer_on_ok = false;
@@ -30,15 +30,11 @@ namespace {
 bool make_frame(MessageBoxSession& box, int scale)
 {
     Size client = scaled(box.layout.client, scale);
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width, client.height);
-    if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(frame);
+    CairoSurface frame(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.width, client.height));
+    if (cairo_surface_status(frame.get()) != CAIRO_STATUS_SUCCESS)
         return false;
-    }
-    cairo_surface_set_device_scale(frame, scale, scale);
-    if (box.frame)
-        cairo_surface_destroy(box.frame);
-    box.frame = frame;
+    cairo_surface_set_device_scale(frame.get(), scale, scale);
+    box.frame = std::move(frame);
     box.scale = scale;
     box.needs_paint = true;
     return true;
@@ -49,12 +45,12 @@ void paint(MessageBoxSession& box, Platform& platform)
     // The desktop changed the display scale since the box was last drawn.
     if (box.scale != runtime().scale && !make_frame(box, runtime().scale))
         return;
-    cairo_t* cr = cairo_create(box.frame);
-    draw_message_box(cr, box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
-    cairo_destroy(cr);
-    cairo_surface_flush(box.frame);
+    CairoContext cr(cairo_create(box.frame.get()));
+    draw_message_box(cr.get(), box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
+    cr.reset();
+    cairo_surface_flush(box.frame.get());
     Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, box.scale);
-    platform.present(box.handle, box.frame, {&all, 1});
+    platform.present(box.handle, box.frame.get(), {&all, 1});
     box.needs_paint = false;
 }
 
@@ -105,6 +101,42 @@ void handle(MessageBoxSession& box, const PlatformEvent& device_event)
     }
 }
 
+// The box's modal wait: it ends when the box is dismissed, paints the box
+// before each wait, and takes the box's own events and every key. The other
+// windows go on repainting and animating but take no input while the box is
+// open: activating or clicking one hands the focus back to the box, as a
+// disabled owner does, so that its keys keep working.
+class ModalWait final : public EventDelivery {
+public:
+    ModalWait(MessageBoxSession& box, Platform& platform) : m_box(box), m_platform(platform) {}
+
+    bool finished() override { return m_box.dismissed; }
+
+    void before_wait() override
+    {
+        if (m_box.needs_paint || m_box.scale != runtime().scale)
+            paint(m_box, m_platform);
+    }
+
+    Verdict filter(const PlatformEvent& event) override
+    {
+        // Its keys reach the box whichever of the program's windows the desktop
+        // gave the keyboard to.
+        if (event.window == m_box.handle || event.type == PlatformEvent::Type::end_of_input ||
+            event.type == PlatformEvent::Type::quit_requested || event.type == PlatformEvent::Type::key_pressed) {
+            handle(m_box, event);
+            return Verdict::taken;
+        }
+        if (event.type == PlatformEvent::Type::activated || event.type == PlatformEvent::Type::button_pressed)
+            m_platform.show_window(m_box.handle, true);
+        return Verdict::to_windows;
+    }
+
+private:
+    MessageBoxSession& m_box;
+    Platform& m_platform;
+};
+
 } // namespace
 
 int show_message_box(std::string_view text, std::string_view caption, int style, MessageBoxIcon icon)
@@ -119,16 +151,14 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
     box.icon = icon;
     box.layout = layout_message_box(text, icon);
     if (!make_frame(box, rt.scale)) {
-        std::fprintf(stderr, "the message box \"%.*s\" cannot be drawn and is not shown\n", static_cast<int>(caption.size()),
-                     caption.data());
+        diagnose("the message box \"" + std::string(caption) + "\" cannot be drawn and is not shown");
         return 1;
     }
     Size client = scaled(box.layout.client, box.scale);
 
-    // Centred over the program's window where it lies now, or on the screen
-    // when there is none; in device pixels.
-    Size screen = platform.screen_size();
-    Rect over{0, 0, screen.width, screen.height};
+    // Centred over the program's window where it lies now, or on the primary
+    // monitor when there is none; in device pixels.
+    Rect over = platform.primary_monitor();
     WindowHandle owner = 0;
     if (!rt.windows.empty()) {
         const Window& main = *rt.windows.front();
@@ -145,39 +175,17 @@ int show_message_box(std::string_view text, std::string_view caption, int style,
                                          .client_position = position,
                                          .modal_for = owner,
                                          .show_in_taskbar = false});
-    if (!box.handle) {
-        cairo_surface_destroy(box.frame);
+    if (!box.handle)
         return 1;
-    }
     platform.message_box_opened(caption, text, style);
 
     MessageBoxSession* outer = std::exchange(rt.open_box, &box);
     platform.show_window(box.handle, true);
     paint(box, platform);
-    while (!box.dismissed) {
-        repaint_windows();
-        if (box.needs_paint || box.scale != rt.scale)
-            paint(box, platform);
-        std::optional<PlatformEvent> event = platform.wait_event(next_animation_timeout());
-        // Its keys reach the box whichever of the program's windows the desktop
-        // gave the keyboard to.
-        if (event && (event->window == box.handle || event->type == PlatformEvent::Type::end_of_input ||
-                      event->type == PlatformEvent::Type::quit_requested ||
-                      event->type == PlatformEvent::Type::key_pressed)) {
-            handle(box, *event);
-        } else if (event) {
-            // The other windows take no input while the box is open: activating
-            // or clicking one hands the focus back to the box, as a disabled
-            // owner does, so that its keys keep working.
-            if (event->type == PlatformEvent::Type::activated || event->type == PlatformEvent::Type::button_pressed)
-                platform.show_window(box.handle, true);
-            dispatch_window_event(*event);
-        }
-        advance_animations();
-    }
+    ModalWait wait(box, platform);
+    deliver_events(wait);
     rt.open_box = outer;
     platform.destroy_window(box.handle);
-    cairo_surface_destroy(box.frame);
     return 1;
 }
 

@@ -5,6 +5,8 @@
 #include "toolkit/look/system_look.h"
 #include "toolkit/runtime/control_painter.h"
 
+#include <utility>
+
 namespace toolkit {
 
 namespace {
@@ -24,18 +26,15 @@ Window::Window(const WindowDesign& design, WindowHandle handle, int scale)
     for (const ControlDesign& control : design.controls)
         m_controls.emplace_back(control);
     make_frame();
-    m_dirty = cairo_region_create();
 }
 
 void Window::make_frame()
 {
     Size device = scaled(m_design.client_size, m_scale);
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
-    VERIFY(cairo_surface_status(frame) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
-    cairo_surface_set_device_scale(frame, m_scale, m_scale);
-    if (m_frame)
-        cairo_surface_destroy(m_frame);
-    m_frame = frame;
+    CairoSurface frame(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height));
+    VERIFY(cairo_surface_status(frame.get()) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
+    cairo_surface_set_device_scale(frame.get(), m_scale, m_scale);
+    m_frame = std::move(frame);
 }
 
 void Window::set_scale(int scale)
@@ -46,12 +45,6 @@ void Window::set_scale(int scale)
     m_scale = scale;
     make_frame();
     invalidate_all();
-}
-
-Window::~Window()
-{
-    cairo_region_destroy(m_dirty);
-    cairo_surface_destroy(m_frame);
 }
 
 Control* Window::find(std::int32_t control_id)
@@ -78,12 +71,12 @@ void Window::invalidate(const Rect& rect)
     if (clipped.empty())
         return;
     cairo_rectangle_int_t r{clipped.x, clipped.y, clipped.width, clipped.height};
-    cairo_region_union_rectangle(m_dirty, &r);
+    cairo_region_union_rectangle(m_dirty.get(), &r);
 }
 
 void Window::invalidate_all() { invalidate({0, 0, m_design.client_size.width, m_design.client_size.height}); }
 
-bool Window::needs_repaint() const { return !cairo_region_is_empty(m_dirty); }
+bool Window::needs_repaint() const { return !cairo_region_is_empty(m_dirty.get()); }
 
 std::vector<Rect> Window::repaint(ControlPainter* painter)
 {
@@ -91,22 +84,22 @@ std::vector<Rect> Window::repaint(ControlPainter* painter)
     if (!needs_repaint())
         return rects;
 
-    int count = cairo_region_num_rectangles(m_dirty);
+    int count = cairo_region_num_rectangles(m_dirty.get());
     if (count > kMaxPresentedRects) {
         cairo_rectangle_int_t extents;
-        cairo_region_get_extents(m_dirty, &extents);
+        cairo_region_get_extents(m_dirty.get(), &extents);
         rects.push_back({extents.x, extents.y, extents.width, extents.height});
     } else {
         for (int i = 0; i < count; ++i) {
             cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(m_dirty, i, &r);
+            cairo_region_get_rectangle(m_dirty.get(), i, &r);
             rects.push_back({r.x, r.y, r.width, r.height});
         }
     }
-    cairo_region_destroy(m_dirty);
-    m_dirty = cairo_region_create();
+    m_dirty.reset(cairo_region_create());
 
-    cairo_t* cr = cairo_create(m_frame);
+    CairoContext context(cairo_create(m_frame.get()));
+    cairo_t* cr = context.get();
     for (const Rect& r : rects)
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
@@ -123,8 +116,8 @@ std::vector<Rect> Window::repaint(ControlPainter* painter)
         if (touched)
             paint_control(cr, *it, painter);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(m_frame);
+    context.reset();
+    cairo_surface_flush(m_frame.get());
     return rects;
 }
 

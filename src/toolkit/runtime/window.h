@@ -8,12 +8,11 @@
 // its cairo device scale lets every drawing work in design pixels while
 // lines, text and pictures come out at the device's resolution.
 
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/base/design.h"
 #include "toolkit/platform/platform.h"
 #include "toolkit/runtime/control.h"
 #include "toolkit/runtime/window_input.h"
-
-#include <cairo.h>
 
 #include <memory>
 #include <vector>
@@ -25,7 +24,6 @@ class ControlPainter;
 class Window {
 public:
     Window(const WindowDesign& design, WindowHandle handle, int scale = 1);
-    ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -50,7 +48,7 @@ public:
     // Draws what changed into the frame and returns the rectangles drawn, in
     // design pixels.
     std::vector<Rect> repaint(ControlPainter* painter);
-    cairo_surface_t* frame() const { return m_frame; }
+    cairo_surface_t* frame() const { return m_frame.get(); }
 
     // Shown once its created event has been handled; repainted from then on.
     bool shown() const { return m_shown; }
@@ -70,8 +68,8 @@ private:
     WindowHandle m_handle;
     int m_scale;
     std::vector<Control> m_controls;
-    cairo_surface_t* m_frame = nullptr;
-    cairo_region_t* m_dirty = nullptr;
+    CairoSurface m_frame;
+    CairoRegion m_dirty{cairo_region_create()};
     bool m_shown = false;
     WindowInput m_input{*this};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "toolkit/base/invariant.h"
 
@@ -9,13 +10,7 @@ namespace toolkit {
 
 HeadlessPlatform::HeadlessPlatform() = default;
 
-HeadlessPlatform::~HeadlessPlatform()
-{
-    for (auto& [handle, record] : m_windows) {
-        if (record.pixels)
-            cairo_surface_destroy(record.pixels);
-    }
-}
+HeadlessPlatform::~HeadlessPlatform() = default;
 
 void HeadlessPlatform::push(PlatformEvent event) { m_script.push_back({event, 0}); }
 
@@ -38,7 +33,7 @@ void HeadlessPlatform::wait(int ms) { m_script.push_back({std::nullopt, ms}); }
 
 Color HeadlessPlatform::pixel(WindowHandle handle, int x, int y) const
 {
-    cairo_surface_t* pixels = window(handle).pixels;
+    cairo_surface_t* pixels = window(handle).pixels.get();
     const unsigned char* row = cairo_image_surface_get_data(pixels) + y * cairo_image_surface_get_stride(pixels);
     std::uint32_t argb;
     std::memcpy(&argb, row + 4 * x, 4);
@@ -67,12 +62,10 @@ void HeadlessPlatform::close() { m_log.push_back("close"); }
 
 WindowHandle HeadlessPlatform::create_window(const WindowOptions& options)
 {
-    cairo_surface_t* pixels =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.client_size.width, options.client_size.height);
-    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(pixels);
+    CairoSurface pixels(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.client_size.width, options.client_size.height));
+    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS)
         return 0;
-    }
     WindowHandle handle = m_next_handle++;
     WindowRecord record;
     record.title = options.title;
@@ -80,8 +73,8 @@ WindowHandle HeadlessPlatform::create_window(const WindowOptions& options)
     record.client_size = options.client_size;
     record.client_position = options.client_position;
     record.modal_for = options.modal_for;
-    record.pixels = pixels;
-    m_windows.emplace(handle, record);
+    record.pixels = std::move(pixels);
+    m_windows.emplace(handle, std::move(record));
     m_log.push_back("create " + std::to_string(handle) + " " + options.title);
     return handle;
 }
@@ -110,13 +103,12 @@ void HeadlessPlatform::present(WindowHandle window, cairo_surface_t* frame, std:
     WindowRecord& record = m_windows.at(window);
     Size size{cairo_image_surface_get_width(frame), cairo_image_surface_get_height(frame)};
     if (size != record.client_size) {
-        cairo_surface_t* resized = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
-        VERIFY(cairo_surface_status(resized) == CAIRO_STATUS_SUCCESS, "a headless window's pixels could not be made");
-        cairo_surface_destroy(record.pixels);
-        record.pixels = resized;
+        CairoSurface resized(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
+        VERIFY(cairo_surface_status(resized.get()) == CAIRO_STATUS_SUCCESS, "a headless window's pixels could not be made");
+        record.pixels = std::move(resized);
         record.client_size = size;
     }
-    cairo_surface_t* pixels = record.pixels;
+    cairo_surface_t* pixels = record.pixels.get();
     cairo_surface_flush(frame);
     cairo_surface_flush(pixels);
     Rect bounds{0, 0, std::min(cairo_image_surface_get_width(frame), cairo_image_surface_get_width(pixels)),

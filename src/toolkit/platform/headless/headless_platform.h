@@ -7,6 +7,7 @@
 // script runs out it answers end_of_input, which dismisses an open message
 // box and otherwise closes the program's windows.
 
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/platform/platform.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
         bool visible = false;
         int activations = 0; // times shown with the focus asked for
         bool destroyed = false;
-        cairo_surface_t* pixels = nullptr;
+        CairoSurface pixels;
     };
 
     HeadlessPlatform();
@@ -52,8 +53,8 @@ public:
     bool script_empty() const { return m_script.empty(); }
 
     // Settings.
-    void set_screen_size(Size size) { m_screen = size; }
-    // Unset, the work area is the whole screen.
+    void set_primary_monitor(Rect monitor) { m_primary_monitor = monitor; }
+    // Unset, the work area is the whole primary monitor.
     void set_work_area(Rect area) { m_work_area = area; }
     void set_desktop_scale(int scale) { m_desktop_scale = scale; }
     void set_uptime_ms(std::uint32_t uptime) { m_uptime_base = uptime; }
@@ -76,7 +77,7 @@ public:
     // Platform.
     bool open(const PlatformPictures& pictures, std::string& error) override;
     void close() override;
-    Size screen_size() override { return m_screen; }
+    Rect primary_monitor() override { return m_primary_monitor; }
     Rect work_area() override { return m_work_area ? *m_work_area : Platform::work_area(); }
     std::optional<int> desktop_scale() override { return m_desktop_scale; }
     void set_display_scale(int scale) override;
@@ -102,7 +103,7 @@ private:
     std::deque<Step> m_script;
     std::map<WindowHandle, WindowRecord> m_windows;
     WindowHandle m_next_handle = 1;
-    Size m_screen{1024, 768};
+    Rect m_primary_monitor{0, 0, 1024, 768};
     std::optional<Rect> m_work_area;
     std::optional<int> m_desktop_scale;
     PlatformPictures m_pictures;

@@ -1,5 +1,6 @@
 #include "toolkit/platform/wayland/display_loss.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/platform/platform.h"
 
 #include <wayland-client.h>
@@ -10,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace toolkit::wayland {
 
@@ -27,7 +29,7 @@ void on_wayland_message(const char* format, va_list arguments)
         std::snprintf(g_protocol_error, sizeof g_protocol_error, "%s", message + detail);
         return;
     }
-    std::fprintf(stderr, "%s: wayland: %s\n", program_invocation_short_name, message);
+    diagnose(std::string("wayland: ") + message);
 }
 
 } // namespace
@@ -37,18 +39,21 @@ void route_wayland_messages() { wl_log_set_handler_client(on_wayland_message); }
 void end_for_lost_display(wl_display* display)
 {
     int error = wl_display_get_error(display);
+    char line[512];
     if (error == EPROTO) {
         const wl_interface* interface = nullptr;
         std::uint32_t object = 0;
         std::uint32_t code = wl_display_get_protocol_error(display, &interface, &object);
-        std::fprintf(stderr, "%s: the compositor ended the connection: protocol error %u on %s@%u%s%s\n",
-                     program_invocation_short_name, code, interface ? interface->name : "an unknown object", object,
-                     *g_protocol_error ? ": " : "", g_protocol_error);
+        std::snprintf(line, sizeof line, "the compositor ended the connection: protocol error %u on %s@%u%s%s", code,
+                      interface ? interface->name : "an unknown object", object, *g_protocol_error ? ": " : "",
+                      g_protocol_error);
     } else {
-        std::fprintf(stderr, "%s: lost the connection to the compositor: %s\n", program_invocation_short_name,
-                     std::strerror(error ? error : errno ? errno : EPIPE));
+        std::snprintf(line, sizeof line, "lost the connection to the compositor: %s",
+                      std::strerror(error ? error : errno ? errno : EPIPE));
     }
-    std::fflush(stderr);
+    // Only write(2) and _exit(2), as on X11: the connection broke in the
+    // middle of whatever the process was doing.
+    diagnose_at_once(line);
     _exit(kDisplayLostStatus);
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/platform/wayland/quit_signal_pipe.h"
 
+#include "toolkit/base/diagnostic.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,12 +24,11 @@ int g_pipe[2] = {-1, -1}; // read end, write end
 bool g_taken[std::size(kSignals)] = {};
 std::atomic<int> g_first_signal{0};
 char g_last_resort_message[160];
-std::size_t g_last_resort_length = 0;
 
 // Runs in the signal handler: only async-signal-safe calls.
 void end_at_once(int)
 {
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, g_last_resort_message, g_last_resort_length);
+    diagnose_at_once(g_last_resort_message);
     _exit(128 + g_first_signal.load());
 }
 
@@ -59,10 +60,8 @@ bool take_over()
     if (g_pipe[0] < 0) {
         if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
             return false;
-        int length = std::snprintf(g_last_resort_message, sizeof g_last_resort_message,
-                                   "%s: still running %u s after a quit request; ending at once\n",
-                                   program_invocation_short_name, kGraceSeconds);
-        g_last_resort_length = length > 0 ? std::min<std::size_t>(length, sizeof g_last_resort_message - 1) : 0;
+        std::snprintf(g_last_resort_message, sizeof g_last_resort_message,
+                      "still running %u s after a quit request; ending at once", kGraceSeconds);
         install(SIGALRM, end_at_once);
     }
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {

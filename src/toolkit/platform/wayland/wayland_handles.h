@@ -33,6 +33,7 @@ struct Release {
     void operator()(wl_shm_pool* pool) const { wl_shm_pool_destroy(pool); }
     void operator()(wl_buffer* buffer) const { wl_buffer_destroy(buffer); }
     void operator()(wl_surface* surface) const { wl_surface_destroy(surface); }
+    void operator()(wl_region* region) const { wl_region_destroy(region); }
     void operator()(wl_output* output) const { wl_output_destroy(output); }
     void operator()(wl_seat* seat) const { wl_seat_destroy(seat); }
     void operator()(wl_pointer* pointer) const { wl_pointer_destroy(pointer); }

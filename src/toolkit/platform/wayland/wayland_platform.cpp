@@ -7,6 +7,7 @@
 
 #include "toolkit/platform/wayland/wayland_platform.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/base/invariant.h"
 #include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/process_launch.h"
@@ -74,7 +75,7 @@ public:
     bool open(const PlatformPictures& pictures, std::string& error) override;
     void close() override;
 
-    Size screen_size() override;
+    Rect primary_monitor() override;
     Rect work_area() override { return {}; } // unknown: the window's size sets no limit on the scale
     std::optional<int> desktop_scale() override;
     void set_display_scale(int scale) override;
@@ -189,10 +190,10 @@ bool WaylandPlatform::open(const PlatformPictures& pictures, std::string& error)
 
     if (!m_decoration_manager) {
         if (std::optional<std::string> missing = missing_frame_plugin())
-            std::fprintf(stderr, "%s: %s; the windows have no frame\n", program_invocation_short_name, missing->c_str());
+            diagnose(*missing + "; the windows have no frame");
         m_decor.reset(libdecor_new(m_display.get(), &s_decor_listener));
         if (!m_decor)
-            std::fprintf(stderr, "%s: libdecor cannot start; the windows have no frame\n", program_invocation_short_name);
+            diagnose("libdecor cannot start; the windows have no frame");
     }
     m_cursor_pictures = std::make_unique<PointerCursor>(m_compositor.get(), m_shm.get(), pictures);
     if (!m_cursor_pictures->set_scale(m_scale)) {
@@ -236,12 +237,13 @@ void WaylandPlatform::close()
 
 // --- The desktop ----------------------------------------------------------------
 
-Size WaylandPlatform::screen_size()
+// The compositor places the windows; only the first output's size is known.
+Rect WaylandPlatform::primary_monitor()
 {
     for (const Output& output : m_outputs) {
         int scale = output.scale.value_or(1);
         if (output.mode.width > 0)
-            return {output.mode.width / scale, output.mode.height / scale};
+            return {0, 0, output.mode.width / scale, output.mode.height / scale};
     }
     return {};
 }
@@ -262,8 +264,7 @@ void WaylandPlatform::set_display_scale(int scale)
         return;
     m_scale = scale;
     if (m_cursor_pictures && !m_cursor_pictures->set_scale(scale))
-        std::fprintf(stderr, "%s: cannot decode the hand cursor for display scale %d; the arrow shows\n",
-                     program_invocation_short_name, scale);
+        diagnose("cannot decode the hand cursor for display scale " + std::to_string(scale) + "; the arrow shows");
     if (m_pointer_window)
         m_cursor_pictures->show(m_pointer.get(), m_pointer_serial, m_cursor);
 }
@@ -308,6 +309,11 @@ WindowHandle WaylandPlatform::create_window(const WindowOptions& options)
 
     window.surface.reset(wl_compositor_create_surface(m_compositor.get()));
     wl_surface_add_listener(window.surface.get(), &kSurfaceListener, &window);
+    // Every pixel of a frame is opaque: the compositor need not draw what lies beneath.
+    if (Owned<wl_region> opaque{wl_compositor_create_region(m_compositor.get())}) {
+        wl_region_add(opaque.get(), 0, 0, window.logical.width, window.logical.height);
+        wl_surface_set_opaque_region(window.surface.get(), opaque.get());
+    }
     if (m_fractional_manager && m_viewporter) {
         window.viewport.reset(wp_viewporter_get_viewport(m_viewporter.get(), window.surface.get()));
         window.fractional.reset(
@@ -386,8 +392,8 @@ void WaylandPlatform::show_window(WindowHandle handle, bool activate)
             },
             kConfigureWaitMs);
         if (!configured)
-            std::fprintf(stderr, "%s: the compositor has not configured the window \"%s\" after %d s; it shows once it does\n",
-                         program_invocation_short_name, shown.title.c_str(), kConfigureWaitMs / 1000);
+            diagnose("the compositor has not configured the window \"" + shown.title + "\" after " +
+                     std::to_string(kConfigureWaitMs / 1000) + " s; it shows once it does");
         // Started by a program that passed its activation on to us: used
         // once, and not handed on to the programs we start.
         if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN"); activate && token) {
@@ -618,8 +624,7 @@ std::optional<std::string> WaylandPlatform::activation_token(WaylandWindow* wind
         xdg_activation_token_v1_set_app_id(token.get(), m_app_id.c_str());
     xdg_activation_token_v1_commit(token.get());
     if (!dispatch_until([&request] { return request.token.has_value(); }, kTokenWaitMs)) {
-        std::fprintf(stderr, "%s: the compositor gave no activation token within %d s\n", program_invocation_short_name,
-                     kTokenWaitMs / 1000);
+        diagnose("the compositor gave no activation token within " + std::to_string(kTokenWaitMs / 1000) + " s");
         return std::nullopt;
     }
     return request.token;
@@ -911,7 +916,7 @@ const wp_fractional_scale_v1_listener WaylandPlatform::kFractionalScaleListener{
 libdecor_interface WaylandPlatform::s_decor_listener{
     .error =
         [](libdecor*, libdecor_error, const char* message) {
-            std::fprintf(stderr, "%s: the window frame: %s\n", program_invocation_short_name, message);
+            diagnose(std::string("the window frame: ") + message);
         },
 };
 

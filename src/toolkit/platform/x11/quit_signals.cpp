@@ -1,5 +1,7 @@
 #include "toolkit/platform/x11/quit_signals.h"
 
+#include "toolkit/base/diagnostic.h"
+
 #include <SDL.h>
 
 #include <fcntl.h>
@@ -12,9 +14,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -46,8 +50,10 @@ void on_signal(int signal_number)
 // answer about a window that is gone. The signal's own action ends the process.
 [[noreturn]] void end_at_once(int signal_number)
 {
-    std::fprintf(stderr, "%s: still running %lld s after a quit request; ending at once\n",
-                 program_invocation_short_name, static_cast<long long>(kGrace.count()));
+    char line[96];
+    std::snprintf(line, sizeof line, "still running %lld s after a quit request; ending at once",
+                  static_cast<long long>(kGrace.count()));
+    diagnose_at_once(line);
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
     _exit(128 + signal_number);

@@ -4,18 +4,11 @@
 // hand cursor with straight (not premultiplied) alpha.
 
 #include "toolkit/platform/png_pictures.h"
+#include "toolkit/platform/x11/sdl_handles.h"
 
-#include <SDL.h>
 #include <cairo.h>
 
-#include <memory>
-
 namespace toolkit {
-
-struct SdlSurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 
 // An ARGB8888 SDL surface with the picture's straight pixels.
 SdlSurface sdl_copy(cairo_surface_t* picture);

@@ -1,5 +1,6 @@
 #include "toolkit/platform/x11/x11_errors.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/platform/x11/x11_platform.h"
 #include "toolkit/platform/x11/xlib.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,8 +37,10 @@ int note_x_error(Display* display, XErrorEvent* error)
     else
         std::snprintf(request, sizeof request, "%d.%d of an extension", error->request_code, error->minor_code);
     bool window_gone = error->error_code == BadWindow || error->error_code == BadDrawable;
-    std::fprintf(stderr, "%s: X error %s on request %s for 0x%lx%s; carrying on\n", program_invocation_short_name, what,
-                 request, error->resourceid, window_gone ? " (a window that is already gone)" : "");
+    char line[400];
+    std::snprintf(line, sizeof line, "X error %s on request %s for 0x%lx%s; carrying on", what, request,
+                  error->resourceid, window_gone ? " (a window that is already gone)" : "");
+    diagnose(line);
     return 0; // Xlib ignores the value
 }
 
@@ -48,22 +50,9 @@ int note_x_error(Display* display, XErrorEvent* error)
     // whatever the process was doing, SDL's state and stdio's locks included.
     const char* display = std::getenv("DISPLAY");
     char line[256];
-    int length = std::snprintf(line, sizeof line,
-                               "%s: the connection to the X display %s was lost; ending with status %d\n",
-                               program_invocation_short_name, display ? display : "", kDisplayLostStatus);
-    if (length > 0) {
-        std::size_t left = std::min(static_cast<std::size_t>(length), sizeof line - 1);
-        const char* next = line;
-        while (left > 0) {
-            ssize_t written = write(STDERR_FILENO, next, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                break;
-            next += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    }
+    std::snprintf(line, sizeof line, "the connection to the X display %s was lost; ending with status %d",
+                  display ? display : "", kDisplayLostStatus);
+    diagnose_at_once(line);
     _exit(kDisplayLostStatus);
 }
 

@@ -6,11 +6,13 @@
 
 #include "toolkit/platform/x11/x11_platform.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/base/invariant.h"
 #include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/process_launch.h"
 #include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/x11/quit_signals.h"
+#include "toolkit/platform/x11/sdl_handles.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
 #include "toolkit/platform/x11/sdl_x11.h"
 #include "toolkit/platform/x11/x11_errors.h"
@@ -149,7 +151,7 @@ public:
             m_icons.push_back(std::move(icon));
         }
 
-        m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        m_arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
         m_pictures = pictures;
         if (!make_hand_cursor()) {
             error = "cannot decode the hand cursor";
@@ -167,7 +169,8 @@ public:
             return;
         m_scale = scale;
         if (!make_hand_cursor())
-            std::fprintf(stderr, "cannot decode the hand cursor for display scale %d; the system's hand shows\n", scale);
+            diagnose("cannot decode the hand cursor for display scale " + std::to_string(scale) +
+                     "; the system's hand shows");
     }
 
     Rect work_area() override
@@ -202,10 +205,10 @@ public:
         auto found = m_windows.find(handle);
         if (found == m_windows.end())
             return;
-        if (m_vanished.erase(handle))
+        if (m_vanished.erase(handle)) {
+            [[maybe_unused]] SDL_Window* abandoned = found->second.release();
             m_abandoned = true;
-        else
-            SDL_DestroyWindow(found->second);
+        }
         m_windows.erase(found);
         m_x_windows.erase(handle);
     }
@@ -216,16 +219,17 @@ public:
         if (found == m_windows.end())
             return std::nullopt;
         Point position;
-        SDL_GetWindowPosition(found->second, &position.x, &position.y);
+        SDL_GetWindowPosition(found->second.get(), &position.x, &position.y);
         return position;
     }
 
-    Size screen_size() override
+    // SDL lists the primary output first: display 0 is the primary monitor.
+    Rect primary_monitor() override
     {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) != 0)
             return {};
-        return {mode.w, mode.h};
+        return {bounds.x, bounds.y, bounds.w, bounds.h};
     }
 
     WindowHandle create_window(const WindowOptions& options) override
@@ -233,10 +237,11 @@ public:
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!options.show_in_taskbar)
             flags |= SDL_WINDOW_SKIP_TASKBAR;
-        SDL_Window* window = SDL_CreateWindow(options.title.c_str(), options.client_position.x, options.client_position.y,
-                                              options.client_size.width, options.client_size.height, flags);
-        if (!window)
+        SdlWindow owned(SDL_CreateWindow(options.title.c_str(), options.client_position.x, options.client_position.y,
+                                         options.client_size.width, options.client_size.height, flags));
+        if (!owned)
             return 0;
+        SDL_Window* window = owned.get();
         SDL_SetWindowMinimumSize(window, options.client_size.width, options.client_size.height);
         SDL_SetWindowMaximumSize(window, options.client_size.width, options.client_size.height);
         if (SdlSurface icon = window_icon())
@@ -249,7 +254,7 @@ public:
             guard_x_connection_of(window);
 
         WindowHandle handle = m_next_handle++;
-        m_windows[handle] = window;
+        m_windows[handle] = std::move(owned);
         m_x_windows[handle] = x_window_id(window);
         return handle;
     }
@@ -319,7 +324,7 @@ public:
         if (cursor == m_cursor)
             return;
         m_cursor = cursor;
-        SDL_SetCursor(cursor == Cursor::hand ? m_hand : m_arrow);
+        SDL_SetCursor(cursor == Cursor::hand ? m_hand.get() : m_arrow.get());
     }
 
     std::optional<PlatformEvent> wait_event(int timeout_ms) override
@@ -430,13 +435,13 @@ private:
     {
         auto found = m_windows.find(handle);
         VERIFY(found != m_windows.end(), "no open window has this handle");
-        return found->second;
+        return found->second.get();
     }
 
     WindowHandle handle_of(Uint32 window_id) const
     {
         for (const auto& [handle, window] : m_windows) {
-            if (SDL_GetWindowID(window) == window_id)
+            if (SDL_GetWindowID(window.get()) == window_id)
                 return handle;
         }
         return 0;
@@ -445,9 +450,7 @@ private:
     // The hand of the display scale, or the system's when there is none.
     bool make_hand_cursor()
     {
-        if (m_hand)
-            SDL_FreeCursor(m_hand);
-        m_hand = nullptr;
+        m_hand.reset();
         bool decoded = true;
         CursorPicture picture = hand_cursor_for_scale(m_pictures, m_scale);
         if (picture.picture) {
@@ -455,12 +458,12 @@ private:
             SdlSurface hand_copy = hand ? sdl_copy(hand.get()) : nullptr;
             decoded = hand_copy != nullptr;
             if (hand_copy)
-                m_hand = SDL_CreateColorCursor(hand_copy.get(), picture.hot_spot.x, picture.hot_spot.y);
+                m_hand.reset(SDL_CreateColorCursor(hand_copy.get(), picture.hot_spot.x, picture.hot_spot.y));
         }
         if (!m_hand)
-            m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+            m_hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
         if (m_cursor == Cursor::hand)
-            SDL_SetCursor(m_hand);
+            SDL_SetCursor(m_hand.get());
         return decoded;
     }
 
@@ -536,8 +539,9 @@ private:
         for (const auto& [handle, id] : m_x_windows) {
             if (x_window == 0 || id != x_window || !m_vanished.insert(handle).second)
                 continue;
-            std::fprintf(stderr, "%s: window 0x%lx was destroyed by another client; closing it\n",
-                         program_invocation_short_name, x_window);
+            char line[96];
+            std::snprintf(line, sizeof line, "window 0x%lx was destroyed by another client; closing it", x_window);
+            diagnose(line);
             return PlatformEvent{PlatformEvent::Type::vanished, handle, {}, Key::other};
         }
         return std::nullopt;
@@ -562,11 +566,8 @@ private:
 
     void close_sdl()
     {
-        if (m_hand)
-            SDL_FreeCursor(m_hand);
-        if (m_arrow)
-            SDL_FreeCursor(m_arrow);
-        m_hand = m_arrow = nullptr;
+        m_hand.reset();
+        m_arrow.reset();
         m_icons.clear();
         quit_signals::set_event_queue_open(false);
         // SDL_Quit would destroy an abandoned window and wait for it forever;
@@ -581,10 +582,10 @@ private:
     PlatformPictures m_pictures;
     int m_scale = 1;
     std::vector<CairoSurface> m_icons; // smallest first
-    SDL_Cursor* m_arrow = nullptr;
-    SDL_Cursor* m_hand = nullptr;
+    SdlCursor m_arrow;
+    SdlCursor m_hand;
     Cursor m_cursor = Cursor::arrow;
-    std::map<WindowHandle, SDL_Window*> m_windows;
+    std::map<WindowHandle, SdlWindow> m_windows;
     std::map<WindowHandle, unsigned long> m_x_windows; // 0 on other video drivers
     std::set<WindowHandle> m_vanished;                 // destroyed by another client
     bool m_abandoned = false;                          // SDL still holds a vanished window

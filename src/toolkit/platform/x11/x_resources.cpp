@@ -1,4 +1,4 @@
-#include "x_resources.h"
+#include "toolkit/platform/x11/x_resources.h"
 
 #include "toolkit/base/display_scale.h"
 
