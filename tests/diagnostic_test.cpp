@@ -22,6 +22,10 @@ TEST(Diagnostics, EveryPathStartsItsLineWithTheProgramsName)
          "xinglan: fatal error:\n运行时出错!\n\n错误信息：x\n"},
         {"a line from a signal's path", [] { toolkit::diagnose_at_once("ending at once"); }, "xinglan: ending at once\n"},
         {"an empty line from a signal's path", [] { toolkit::diagnose_at_once(""); }, "xinglan: \n"},
+        {"another library's notes, a line each, empty ones dropped",
+         [] { toolkit::pass_on_notes("Xlib: extension missing\n\nsecond note"); },
+         "xinglan: Xlib: extension missing\nxinglan: second note\n"},
+        {"no notes", [] { toolkit::pass_on_notes(""); }, ""},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();

@@ -12,9 +12,24 @@ std::string_view program_name() { return XINGLAN_PROGRAM_NAME; }
 
 void diagnose(std::string_view line, std::string_view following)
 {
-    std::fprintf(stderr, "%.*s: %.*s\n%.*s", static_cast<int>(program_name().size()), program_name().data(),
-                 static_cast<int>(line.size()), line.data(), static_cast<int>(following.size()), following.data());
+    auto put = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); };
+    put(program_name());
+    put(": ");
+    put(line);
+    put("\n");
+    put(following);
     std::fflush(stderr);
+}
+
+void pass_on_notes(std::string_view notes)
+{
+    while (!notes.empty()) {
+        std::size_t end = notes.find('\n');
+        std::string_view line = notes.substr(0, end);
+        notes = end == std::string_view::npos ? std::string_view{} : notes.substr(end + 1);
+        if (!line.empty())
+            diagnose(line);
+    }
 }
 
 void diagnose_at_once(std::string_view line) noexcept

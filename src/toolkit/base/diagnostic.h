@@ -15,6 +15,10 @@ std::string_view program_name();
 // as it is (a usage text, the whole text of an error box), and flushes.
 void diagnose(std::string_view line, std::string_view following = {});
 
+// Another library's own notes, caught on their way to standard error, passed
+// on line by line in the program's voice; empty lines are dropped.
+void pass_on_notes(std::string_view notes);
+
 // The same line written with write(2) alone, for the paths that may not
 // touch stdio or allocate: a signal, a display connection that broke in the
 // middle of a call. Async-signal-safe.

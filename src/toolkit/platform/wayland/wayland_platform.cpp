@@ -985,7 +985,7 @@ std::unique_ptr<Platform> connect_wayland_platform(std::string& error)
         error = "cannot connect to " + compositor + ": " + compositor_failure(name, connect_error);
         return nullptr;
     }
-    std::fputs(said.c_str(), stderr);
+    pass_on_notes(said);
     return std::make_unique<wayland::WaylandPlatform>(wayland::Owned<wl_display>(display));
 }
 

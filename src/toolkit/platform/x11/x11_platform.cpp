@@ -426,7 +426,7 @@ private:
             quit_signals::give_back();
             return false;
         }
-        std::fputs(said.c_str(), stderr); // SDL's and Xlib's own notes on the way, as they were
+        pass_on_notes(said); // SDL's and Xlib's own notes on the way
         install_x_error_handlers();
         return true;
     }

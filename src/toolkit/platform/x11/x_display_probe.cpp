@@ -1,5 +1,6 @@
 #include "toolkit/platform/x11/x_display_probe.h"
 
+#include "toolkit/base/diagnostic.h"
 #include "toolkit/platform/connection_failure.h"
 #include "toolkit/platform/standard_error_capture.h"
 #include "toolkit/platform/x11/xlib.h"
@@ -174,7 +175,7 @@ XDisplayProbe probe_x_display(const char* display_name)
         probe.failure = x_connection_failure(x_server_address(display_name ? display_name : ""), server_reason);
         return probe;
     }
-    std::fputs(server_reason.c_str(), stderr); // Xlib's own notes, if any, as they were
+    pass_on_notes(server_reason); // Xlib's own notes, if any
     int screen = DefaultScreen(display);
     XDisplayFacts facts;
     facts.depth = DefaultDepth(display, screen);
