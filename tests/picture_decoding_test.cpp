@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -354,6 +355,97 @@ TEST(GifDecoding, FramesDoNotShareTheirSurfaces)
     ASSERT_TRUE(picture);
     EXPECT_NE(picture->frames[0].image.get(), picture->frames[1].image.get());
     EXPECT_NE(picture->frames[1].image.get(), picture->frames[2].image.get());
+}
+
+// Decoded on demand, an animation has only its first frame composed until
+// the others are asked for, and then the same pixels as decoded whole; copies
+// of the picture share what was composed.
+TEST(GifDecoding, LaterFramesAreComposedWhenAskedFor)
+{
+    const Bytes gif = encode_gif(layered_gif());
+    auto picture = toolkit::decode_picture_on_demand(gif);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->frames.size(), 3u);
+    EXPECT_TRUE(picture->frames[0].image);
+    EXPECT_FALSE(picture->frames[1].image) << "composed before it was asked for";
+    EXPECT_FALSE(picture->frames[2].image);
+    EXPECT_EQ(picture->frames[2].delay_ms, toolkit::kZeroDelayMs);
+    expect_frame(picture->frames[0], {"RWW"});
+
+    toolkit::Picture copy = *picture;
+    picture->compose_frame(2);
+    EXPECT_FALSE(picture->frames[1].image);
+    expect_frame(picture->frames[2], {"RBK"});
+    copy.compose_frame(1);
+    copy.compose_frame(2);
+    expect_frame(copy.frames[1], {"RBW"});
+    EXPECT_EQ(copy.frames[2].image.get(), picture->frames[2].image.get());
+}
+
+Bytes file_bytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool same_pixels(cairo_surface_t* a, cairo_surface_t* b)
+{
+    const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+    if (width != cairo_image_surface_get_width(b) || height != cairo_image_surface_get_height(b))
+        return false;
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    for (int y = 0; y < height; ++y) {
+        if (std::memcmp(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a),
+                        cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b),
+                        static_cast<std::size_t>(width) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Read frame by frame from lasting bytes, an animation composes exactly the
+// frames it has decoded whole, with the same delays, and reads a frame's
+// data only when the frame is first asked for.
+TEST(GifDecoding, FramesReadOneAtATimeAreTheFramesDecodedWhole)
+{
+    struct Case {
+        const char* what;
+        Bytes gif;
+    };
+    const std::vector<std::string> rows = {"01", "12", "23", "30", "01", "12", "23", "30", "01"};
+    const std::vector<std::string> turned = {"10", "21", "32", "03", "10", "21", "32", "03", "10"};
+    const GifSpec interlaced{2, 9, {{.rows = rows, .delay_cs = 5, .interlaced = true},
+                                    {.rows = turned, .transparent = 3, .delay_cs = 7, .interlaced = true}}};
+    GifSpec disposals = layered_gif();
+    disposals.frames[0].disposal = DISPOSE_BACKGROUND;
+    disposals.frames[1].disposal = DISPOSE_PREVIOUS;
+    disposals.frames[1].control_block = true;
+    disposals.frames[2].control_block = false;
+    const Case cases[] = {
+        {"layered frames", encode_gif(layered_gif())},
+        {"interlaced frames", encode_gif(interlaced)},
+        {"disposals, a frame without control block", encode_gif(disposals)},
+        {"the program's ball", file_bytes(SOURCE_DIR "/src/ui/pictures/ball.gif")},
+        {"the program's ball at 3x", file_bytes(SOURCE_DIR "/src/ui/pictures/ball@3x.gif")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto whole = toolkit::decode_picture(c.gif);
+        auto streamed = toolkit::decode_lasting_picture_on_demand(c.gif);
+        ASSERT_TRUE(whole && streamed);
+        ASSERT_TRUE(whole->animated());
+        ASSERT_EQ(streamed->frames.size(), whole->frames.size());
+        EXPECT_EQ(streamed->width, whole->width);
+        EXPECT_EQ(streamed->height, whole->height);
+        EXPECT_FALSE(streamed->frames.back().image) << "read before it was asked for";
+        for (std::size_t i = 0; i < whole->frames.size(); ++i) {
+            streamed->compose_frame(i);
+            ASSERT_TRUE(streamed->frames[i].image) << "frame " << i;
+            EXPECT_TRUE(same_pixels(streamed->frames[i].image.get(), whole->frames[i].image.get())) << "frame " << i;
+            EXPECT_EQ(streamed->frames[i].delay_ms, whole->frames[i].delay_ms) << "frame " << i;
+        }
+    }
 }
 
 struct DisposalCase {

@@ -2,7 +2,9 @@
 # The program under a real window manager (openbox): closed through the window
 # manager, the farewell box a modal dialog that takes the focus back when the
 # main window is clicked or activated, fullscreen and resize requests, signals
-# in every state, and no process left behind without a session bus.
+# in every state, and no process left behind without a session bus; the
+# program reads no Compose table as it starts, and what it launches sees the
+# input method settings as they were.
 #
 # E2E_CLOSES and E2E_FAREWELLS set how many closes through the window manager
 # and farewell dismissals are made (a few by default; 50 for a soak run). Every
@@ -33,14 +35,21 @@ line=\$(basename "\$0")
 for word in "\$@"; do line="\$line\$(printf '\t')\$word"; done
 printf '%s\n' "\$line" >>"$E2E_LAUNCHES"
 printf '%s\n' "\${DBUS_SESSION_BUS_ADDRESS-unset}" >>"$E2E_TMP/opener-bus.log"
+printf '%s %s\n' "\${XMODIFIERS-unset}" "\${XCOMPOSEFILE-unset}" >>"$E2E_TMP/opener-input.log"
 EOF
 chmod +x "$E2E_TMP/bin/xdg-open"
+
+# The user's Compose table is a pipe without a writer: a program that opened
+# it to read it would wait forever and show no window.
+mkfifo "$E2E_TMP/Compose"
+readonly INPUT_SETTINGS="@im=xinglan-e2e $E2E_TMP/Compose"
 
 RUN=0
 # Each run is marked in its environment, which every process it starts inherits.
 start() {
   RUN=$((RUN + 1))
-  e2e_start_program -u DBUS_SESSION_BUS_ADDRESS "XINGLAN_E2E_RUN=$$.$RUN"
+  e2e_start_program -u DBUS_SESSION_BUS_ADDRESS "XINGLAN_E2E_RUN=$$.$RUN" \
+    "XMODIFIERS=${INPUT_SETTINGS% *}" "XCOMPOSEFILE=${INPUT_SETTINGS#* }"
 }
 
 # The processes other than the opener that carry this run's mark.
@@ -222,3 +231,7 @@ for kind in "${!TALLY[@]}"; do [[ $kind == *' 0' ]] || failed=1; done
 (($(grep -cvx unset "$E2E_TMP/opener-bus.log") == 0)) ||
   e2e_fail "the opener saw a session bus address: $(sort -u "$E2E_TMP/opener-bus.log")"
 e2e_ok "every run ended with status 0, left nothing behind but the opener, autolaunched no session bus"
+[[ -s $E2E_TMP/opener-input.log ]] || e2e_fail "the opener was never launched"
+(($(grep -cvxF "$INPUT_SETTINGS" "$E2E_TMP/opener-input.log") == 0)) ||
+  e2e_fail "the opener saw other input method settings: $(sort -u "$E2E_TMP/opener-input.log")"
+e2e_ok "no Compose table read; the opener saw XMODIFIERS and XCOMPOSEFILE as they were"

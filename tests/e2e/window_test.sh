@@ -49,6 +49,15 @@ e2e_ok "_MOTIF_WM_HINTS ($motif): move and close, title and menu; no resize, min
 icon=$(xprop -id "$E2E_MAIN" _NET_WM_ICON)
 grep -q 'Icon (32 x 32)' <<<"$icon" || e2e_fail "no 32x32 image in _NET_WM_ICON"
 e2e_ok "_NET_WM_ICON holds a 32x32 icon"
+# The other sizes follow the first frame: each image is its width, its
+# height and its pixels, one number each.
+icon_sizes() {
+  xprop -id "$E2E_MAIN" -len 100000000 -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON | sed 's/^[^ ]* //' | tr ',' '\n' |
+    awk '{ word[NR] = $1 + 0 } END { for (i = 1; i < NR; i += 2 + word[i] * word[i + 1]) printf "%s%dx%d", (i > 1 ? " " : ""), word[i], word[i + 1] }'
+}
+e2e_poll 10 eval '[[ $(icon_sizes) == "32x32 48x48 64x64 96x96 256x256" ]]' ||
+  e2e_fail "_NET_WM_ICON holds the sizes '$(icon_sizes)', not the program's five"
+e2e_ok "_NET_WM_ICON holds the icon at 32, 48, 64, 96 and 256 pixels"
 
 e2e_poll 10 e2e_focused_on "$E2E_MAIN" || e2e_fail "the window was not activated (focus on $(xdotool getwindowfocus))"
 e2e_ok "the window has the keyboard focus"

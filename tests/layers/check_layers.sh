@@ -9,8 +9,8 @@
 # and base. The runtime's inner headers stay inside it (and its testing
 # seams). SDL and Xlib are included only in platform/x11/, Wayland and its
 # companions only in platform/wayland/ (and in the tests of that platform's
-# decisions). Includes name a file by its path from src/, or a test's helper
-# by its path from the top.
+# decisions, and in the start-up comparison's own programs). Includes name a
+# file by its path from src/, or a test's helper by its path from the top.
 set -uo pipefail
 root=${1:?usage: check_layers.sh ROOT}
 
@@ -69,8 +69,10 @@ while IFS= read -r hit; do
 
   platform=$(platform_of_system_header "$header")
   if [[ -n $platform ]]; then
-    # A test of a platform's own decisions may name its library's constants.
-    [[ $relative == src/toolkit/platform/$platform/* || $relative == tests/* ]] ||
+    # A test of a platform's own decisions may name its library's constants;
+    # the start-up comparison's reference window and driver are no part of the
+    # program, but a plain window on the same stack and its stopwatch.
+    [[ $relative == src/toolkit/platform/$platform/* || $relative == tests/* || $relative == bench/startup/* ]] ||
       report "$where" "includes <$header>, which only src/toolkit/platform/$platform/ may include"
     continue
   fi

@@ -33,6 +33,7 @@ cases=(
   'src/toolkit/platform/x11/x11_platform.cpp|#include <wayland-client.h>|only src/toolkit/platform/wayland/ may include'
   'src/app/main.cpp|#include <xkbcommon/xkbcommon.h>|only src/toolkit/platform/wayland/ may include'
   'bench/window_bench.cpp|#include <SDL.h>|only src/toolkit/platform/x11/ may include'
+  'bench/startup/reference_window.cpp|#include <SDL.h>|'
   'src/toolkit/platform/x11/x11_platform.cpp|#include <SDL_syswm.h>|'
   'src/toolkit/platform/wayland/wayland_platform.cpp|#include <wayland-client.h>|'
   'src/toolkit/testing/testing.cpp|#include "toolkit/runtime/runtime.h"|'

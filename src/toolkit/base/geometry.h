@@ -27,6 +27,11 @@ struct Rect {
     int bottom() const { return y + height; }
     bool empty() const { return width <= 0 || height <= 0; }
     bool contains(Point p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < bottom(); }
+    // Every pixel of other lies in this rectangle.
+    bool encloses(const Rect& other) const
+    {
+        return other.x >= x && other.y >= y && other.right() <= right() && other.bottom() <= bottom();
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

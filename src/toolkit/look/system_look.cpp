@@ -45,14 +45,26 @@ void fill_rect(cairo_t* cr, const Rect& rect, Color color)
 
 // One ring of 1-pixel lines along the inside of rect. As in the classic look,
 // the bottom and right lines own the top-right and bottom-left corners.
+// Lines of one colour are filled together: each fill has a cost of its own,
+// and a border is drawn for every grid cell.
 void draw_edge(cairo_t* cr, const Rect& rect, Color top_left, Color bottom_right)
 {
     if (rect.empty())
         return;
-    fill_rect(cr, {rect.x, rect.y, rect.width - 1, 1}, top_left);
-    fill_rect(cr, {rect.x, rect.y, 1, rect.height - 1}, top_left);
-    fill_rect(cr, {rect.x, rect.bottom() - 1, rect.width, 1}, bottom_right);
-    fill_rect(cr, {rect.right() - 1, rect.y, 1, rect.height}, bottom_right);
+    auto add = [cr](const Rect& line) {
+        if (!line.empty())
+            cairo_rectangle(cr, line.x, line.y, line.width, line.height);
+    };
+    set_source_color(cr, top_left);
+    add({rect.x, rect.y, rect.width - 1, 1});
+    add({rect.x, rect.y, 1, rect.height - 1});
+    if (top_left != bottom_right) {
+        cairo_fill(cr);
+        set_source_color(cr, bottom_right);
+    }
+    add({rect.x, rect.bottom() - 1, rect.width, 1});
+    add({rect.right() - 1, rect.y, 1, rect.height});
+    cairo_fill(cr);
 }
 
 // Every other pixel of the ring along the inside of rect, starting with its

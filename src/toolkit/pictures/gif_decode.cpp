@@ -6,8 +6,10 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace toolkit {
@@ -91,19 +93,34 @@ std::optional<FrameRule> read_rule(GifFileType* gif, int index)
     return rule;
 }
 
+// The canvas colour of each index of a colour map, 0 (no alpha: not a
+// colour) for an index that is left out.
+using Palette = std::array<std::uint32_t, 256>;
+
+Palette palette_of(const ColorMapObject& colours, int transparent_index)
+{
+    Palette palette{};
+    const int count = std::min(colours.ColorCount, 256);
+    for (int index = 0; index < count; ++index) {
+        const GifColorType colour = colours.Colors[index];
+        palette[index] = 0xFF000000u | std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 | colour.Blue;
+    }
+    if (transparent_index >= 0 && transparent_index < 256)
+        palette[transparent_index] = 0;
+    return palette;
+}
+
 void draw_frame(Canvas& canvas, const FrameRule& rule, int transparent_index)
 {
     const GifImageDesc& desc = rule.image->ImageDesc;
     const Area area = clipped_area(desc, canvas);
+    const Palette palette = palette_of(*rule.colours, transparent_index);
     for (int y = area.top; y < area.bottom; ++y) {
         const GifByteType* row = rule.image->RasterBits + static_cast<std::size_t>(y - desc.Top) * desc.Width;
+        std::uint32_t* out = &canvas.at(0, y);
         for (int x = area.left; x < area.right; ++x) {
-            const int index = row[x - desc.Left];
-            if (index == transparent_index || index >= rule.colours->ColorCount)
-                continue;
-            const GifColorType colour = rule.colours->Colors[index];
-            canvas.at(x, y) = 0xFF000000u | std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 |
-                              colour.Blue;
+            if (const std::uint32_t colour = palette[row[x - desc.Left]])
+                out[x] = colour;
         }
     }
 }
@@ -209,6 +226,75 @@ bool gif_can_hold_declared_frames(std::span<const std::uint8_t> bytes)
     return true;
 }
 
+namespace {
+
+// Draws one frame of an animation onto the canvas and returns the composed
+// image, then disposes of the frame as it asks; null when storage runs out.
+SharedCairoSurface compose_onto(Canvas& canvas, const FrameRule& rule)
+{
+    const bool restores_previous = rule.control.DisposalMode == DISPOSE_PREVIOUS;
+    std::vector<std::uint32_t> beneath;
+    if (restores_previous)
+        beneath = canvas.pixels;
+
+    draw_frame(canvas, rule, rule.control.TransparentColor);
+    SharedCairoSurface image = to_surface(canvas);
+    if (!image)
+        return nullptr;
+
+    if (rule.control.DisposalMode == DISPOSE_BACKGROUND)
+        clear_to_white(canvas, rule.image->ImageDesc);
+    else if (restores_previous)
+        canvas.pixels = std::move(beneath);
+    return image;
+}
+
+// An animation's frames composed in order on one canvas, each when first
+// asked for; the decoded GIF is let go once the last one is composed.
+class GifFrames final : public LaterFrames {
+public:
+    GifFrames(GifHandle gif, std::vector<FrameRule> rules, Canvas canvas)
+        : m_gif(std::move(gif))
+        , m_rules(std::move(rules))
+        , m_canvas(std::move(canvas))
+        , m_composed(m_rules.size())
+    {
+    }
+
+    SharedCairoSurface compose(std::size_t index) override
+    {
+        if (index >= m_composed.size())
+            return nullptr;
+        while (!m_composed[index] && m_next < m_rules.size()) {
+            if (!compose_next())
+                return nullptr;
+        }
+        return m_composed[index];
+    }
+
+private:
+    bool compose_next()
+    {
+        m_composed[m_next] = compose_onto(m_canvas, m_rules[m_next]);
+        if (!m_composed[m_next])
+            return false;
+        if (++m_next == m_rules.size()) {
+            m_rules.clear();
+            m_gif.reset();
+            m_canvas.pixels = {};
+        }
+        return true;
+    }
+
+    GifHandle m_gif; // owns the frames' indices the rules point into
+    std::vector<FrameRule> m_rules;
+    Canvas m_canvas;
+    std::vector<SharedCairoSurface> m_composed;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
 std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes)
 {
     if (!gif_can_hold_declared_frames(bytes))
@@ -251,23 +337,205 @@ std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes)
         return picture;
     }
 
-    for (const FrameRule& rule : rules) {
-        const bool restores_previous = rule.control.DisposalMode == DISPOSE_PREVIOUS;
-        std::vector<std::uint32_t> beneath;
-        if (restores_previous)
-            beneath = canvas.pixels;
+    for (const FrameRule& rule : rules)
+        picture.frames.push_back({nullptr, delay_ms(rule.control)});
+    // The source bytes are only read while the GIF is opened and slurped.
+    gif->UserData = nullptr;
+    auto frames = std::make_shared<GifFrames>(std::move(gif), std::move(rules), std::move(canvas));
+    picture.frames.front().image = frames->compose(0);
+    if (!picture.frames.front().image)
+        return std::nullopt;
+    picture.later_frames = std::move(frames);
+    return picture;
+}
 
-        draw_frame(canvas, rule, rule.control.TransparentColor);
-        SharedCairoSurface image = to_surface(canvas);
-        if (!image)
-            return std::nullopt;
-        picture.frames.push_back({std::move(image), delay_ms(rule.control)});
+namespace {
 
-        if (rule.control.DisposalMode == DISPOSE_BACKGROUND)
-            clear_to_white(canvas, rule.image->ImageDesc);
-        else if (restores_previous)
-            canvas.pixels = std::move(beneath);
+// The control block of every frame, read from the blocks without decoding
+// them: the first one among the extensions before the frame, as
+// DGifSavedExtensionToGCB takes it, or the defaults. Nothing when one is malformed.
+std::optional<std::vector<GraphicsControlBlock>> frame_controls(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::uint8_t kExtension = 0x21, kImage = 0x2C, kControlLabel = 0xF9;
+    const GraphicsControlBlock kDefaults{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    std::vector<GraphicsControlBlock> controls;
+    std::optional<GraphicsControlBlock> pending;
+    BlockReader reader(bytes);
+    reader.skip(6 + 4); // signature, screen size
+    reader.skip_colour_table(reader.byte());
+    reader.skip(2); // background, aspect
+    while (!reader.at_end()) {
+        const std::uint8_t introducer = reader.byte();
+        if (introducer == kExtension) {
+            if (reader.byte() == kControlLabel && !pending) {
+                const std::size_t size = reader.byte();
+                std::array<GifByteType, 4> data{};
+                for (std::size_t i = 0; i < size; ++i) {
+                    const std::uint8_t b = reader.byte();
+                    if (i < data.size())
+                        data[i] = b;
+                }
+                GraphicsControlBlock control;
+                if (DGifExtensionToGCB(size, data.data(), &control) != GIF_OK)
+                    return std::nullopt;
+                pending = control;
+            }
+            reader.sub_block_bytes();
+        } else if (introducer == kImage) {
+            controls.push_back(pending.value_or(kDefaults));
+            pending.reset();
+            reader.skip(8); // place and size
+            reader.skip_colour_table(reader.byte());
+            reader.skip(1); // LZW minimum code size
+            reader.sub_block_bytes();
+        } else {
+            break;
+        }
     }
+    return controls;
+}
+
+// An animation read one frame at a time from bytes that outlive it: a frame's
+// indices are decoded only when the frame is first composed.
+class StreamedGifFrames final : public LaterFrames {
+public:
+    // Nothing when the GIF cannot be opened or is too large.
+    static std::shared_ptr<StreamedGifFrames> open(std::span<const std::uint8_t> bytes,
+                                                   std::vector<GraphicsControlBlock> controls)
+    {
+        auto frames = std::shared_ptr<StreamedGifFrames>(new StreamedGifFrames(bytes, std::move(controls)));
+        int error = 0;
+        frames->m_gif.reset(DGifOpen(&frames->m_source, read_from_source, &error));
+        GifFileType* gif = frames->m_gif.get();
+        if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > kMaxSide || gif->SHeight > kMaxSide ||
+            static_cast<long long>(gif->SWidth) * gif->SHeight * static_cast<long long>(frames->m_controls.size()) >
+                kMaxComposedPixels)
+            return nullptr;
+        frames->m_canvas = Canvas(gif->SWidth, gif->SHeight);
+        return frames;
+    }
+
+    int width() const { return m_canvas.width; }
+    int height() const { return m_canvas.height; }
+
+    SharedCairoSurface compose(std::size_t index) override
+    {
+        if (index >= m_composed.size())
+            return nullptr;
+        while (!m_composed[index] && m_next < m_composed.size()) {
+            if (!compose_next())
+                return nullptr;
+        }
+        return m_composed[index];
+    }
+
+private:
+    StreamedGifFrames(std::span<const std::uint8_t> bytes, std::vector<GraphicsControlBlock> controls)
+        : m_source{bytes}
+        , m_controls(std::move(controls))
+        , m_canvas(0, 0)
+        , m_composed(m_controls.size())
+    {
+    }
+
+    bool compose_next()
+    {
+        SavedImage image{};
+        const ColorMapObject* colours = nullptr;
+        if (!read_image(image.ImageDesc, colours))
+            return false;
+        image.RasterBits = m_indices.data();
+        m_composed[m_next] = compose_onto(m_canvas, {&image, colours, m_controls[m_next]});
+        if (!m_composed[m_next])
+            return false;
+        if (++m_next == m_composed.size()) {
+            m_gif.reset();
+            m_canvas.pixels = {};
+            m_indices = {};
+        }
+        return true;
+    }
+
+    // The next frame's description, colours and indices (rows in display order).
+    bool read_image(GifImageDesc& desc, const ColorMapObject*& colours)
+    {
+        GifFileType* gif = m_gif.get();
+        for (GifRecordType type = UNDEFINED_RECORD_TYPE; type != IMAGE_DESC_RECORD_TYPE;) {
+            if (DGifGetRecordType(gif, &type) != GIF_OK)
+                return false;
+            if (type == EXTENSION_RECORD_TYPE) {
+                int code = 0;
+                GifByteType* block = nullptr;
+                if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+                    return false;
+                while (block) {
+                    if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+                        return false;
+                }
+            } else if (type != IMAGE_DESC_RECORD_TYPE) {
+                return false; // the trailer came before the frames ran out
+            }
+        }
+        if (DGifGetImageDesc(gif) != GIF_OK)
+            return false;
+        desc = gif->Image;
+        colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+        if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > kMaxSide || desc.Height > kMaxSide || !colours ||
+            !colours->Colors)
+            return false;
+        m_indices.assign(static_cast<std::size_t>(desc.Width) * desc.Height, 0);
+        auto read_row = [&](int y) {
+            return DGifGetLine(gif, m_indices.data() + static_cast<std::size_t>(y) * desc.Width, desc.Width) == GIF_OK;
+        };
+        if (desc.Interlace) {
+            // Four passes: every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
+            constexpr int kFirst[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass) {
+                for (int y = kFirst[pass]; y < desc.Height; y += kStep[pass]) {
+                    if (!read_row(y))
+                        return false;
+                }
+            }
+        } else {
+            for (int y = 0; y < desc.Height; ++y) {
+                if (!read_row(y))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    ByteSource m_source;
+    GifHandle m_gif;
+    std::vector<GraphicsControlBlock> m_controls;
+    Canvas m_canvas;
+    std::vector<GifByteType> m_indices; // of the frame being composed
+    std::vector<SharedCairoSurface> m_composed;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+std::optional<Picture> decode_lasting_gif(std::span<const std::uint8_t> bytes)
+{
+    std::optional<std::vector<GraphicsControlBlock>> controls = frame_controls(bytes);
+    if (!controls || controls->size() < 2 || !gif_can_hold_declared_frames(bytes))
+        return decode_gif(bytes); // a still picture has nothing to wait for
+    std::vector<int> delays;
+    for (const GraphicsControlBlock& control : *controls)
+        delays.push_back(delay_ms(control));
+    std::shared_ptr<StreamedGifFrames> frames = StreamedGifFrames::open(bytes, std::move(*controls));
+    if (!frames)
+        return std::nullopt;
+    Picture picture;
+    picture.width = frames->width();
+    picture.height = frames->height();
+    for (int delay : delays)
+        picture.frames.push_back({nullptr, delay});
+    picture.frames.front().image = frames->compose(0);
+    if (!picture.frames.front().image)
+        return std::nullopt;
+    picture.later_frames = std::move(frames);
     return picture;
 }
 

@@ -26,6 +26,12 @@ namespace toolkit {
 
 std::optional<Picture> decode_gif(std::span<const std::uint8_t> bytes);
 
+// The same for bytes that outlive every copy of the picture and are known to
+// decode (the program's own pictures): an animation's frames after the first
+// are read from the bytes only when first composed, and one that cannot be
+// read then stays without an image.
+std::optional<Picture> decode_lasting_gif(std::span<const std::uint8_t> bytes);
+
 // False when a frame declares more pixels than its LZW data could hold at
 // the densest coding there is (8192 / 3 pixels a byte). Never false for a GIF
 // that decodes.

@@ -14,11 +14,11 @@ Picture decode_built_in(const PictureRenditions& renditions, int scale)
 {
     ByteString larger = scale > 1 ? renditions.larger[scale - 2] : nullptr;
     if (!larger) {
-        std::optional<Picture> picture = decode_picture(byte_string_contents(renditions.picture));
+        std::optional<Picture> picture = decode_lasting_picture_on_demand(byte_string_contents(renditions.picture));
         VERIFY(picture.has_value(), "a built-in picture does not decode");
         return *picture;
     }
-    std::optional<Picture> picture = decode_picture(byte_string_contents(larger));
+    std::optional<Picture> picture = decode_lasting_picture_on_demand(byte_string_contents(larger));
     VERIFY(picture && picture->width % scale == 0 && picture->height % scale == 0,
            "a picture's rendition is not a picture of whole design pixels at its scale");
     picture->width /= scale;
@@ -48,7 +48,7 @@ std::optional<Picture> DisplayPictures::decode(std::span<const std::uint8_t> byt
             m_decoded[i] = decode_built_in(m_built_in[i], m_scale);
         return m_decoded[i];
     }
-    return decode_picture(bytes);
+    return decode_picture_on_demand(bytes);
 }
 
 } // namespace toolkit

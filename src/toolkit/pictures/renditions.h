@@ -28,7 +28,8 @@ struct PictureRenditions {
 // once, from their rendition for the scale where they have one, and every
 // box that shows one shares its frames (drawing only reads them, and a
 // picture scaled once for a size serves every box of that size). Other bytes
-// are decoded each time.
+// are decoded each time. Animations are decoded on demand: the runtime
+// composes each later frame as it comes due.
 class DisplayPictures {
 public:
     DisplayPictures() = default;

@@ -18,6 +18,9 @@ namespace toolkit {
 // Null for a null byte string or bytes that are not a PNG picture.
 CairoSurface decode_png(ByteString picture);
 
+// The width a PNG picture declares in its header; 0 when the bytes are no PNG.
+int png_width(ByteString picture);
+
 std::uint32_t straight_alpha_pixel(std::uint32_t premultiplied, bool has_alpha);
 
 template <typename Visit>

@@ -40,6 +40,8 @@ void advance_animations()
                 continue;
             const auto& frames = control.picture->frames;
             control.frame_index = (control.frame_index + 1) % frames.size();
+            // Each frame is composed as it first comes due.
+            control.picture->compose_frame(control.frame_index);
             auto delay = static_cast<std::uint64_t>(frames[control.frame_index].delay_ms);
             // Keep the rhythm, but never try to catch up on frames missed while busy.
             control.next_frame_at = control.next_frame_at + delay > now ? control.next_frame_at + delay : now + delay;

@@ -4,8 +4,9 @@
 // pixels is the program's own drawing; the toolkit calls it through this
 // interface and draws only the system's parts (borders, buttons, boxes).
 // Each call draws the control's inner area: the context is translated so that
-// (0, 0) is the inner area's top-left corner and clipped to it. Painting reads
-// the style and never changes it.
+// (0, 0) is the inner area's top-left corner and clipped to it. It covers
+// every pixel of that area with opaque paint (the window skips whatever lies
+// wholly under a control). Painting reads the style and never changes it.
 
 #include "toolkit/base/design.h"
 #include "toolkit/pictures/picture.h"

@@ -87,7 +87,7 @@ void dispatch_window_event(const PlatformEvent& device_event)
     PlatformEvent event = device_event;
     event.position = unscaled(device_event.position, window->scale());
     if (event.type == PlatformEvent::Type::exposed) {
-        window->invalidate_all();
+        window->present_again();
         return;
     }
     // Gone whatever else is going on, as if it had been closed.

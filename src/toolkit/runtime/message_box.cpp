@@ -20,6 +20,7 @@ struct MessageBoxSession {
     bool ok_held = false;    // the mouse went down on OK and has not come up
     bool pointer_on_ok = false;
     bool needs_paint = true;
+    bool needs_present = false; // the frame is drawn, but the platform lost it
     bool dismissed = false;
 };
 
@@ -40,6 +41,13 @@ bool make_frame(MessageBoxSession& box, int scale)
     return true;
 }
 
+void present(MessageBoxSession& box, Platform& platform)
+{
+    Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, box.scale);
+    platform.present(box.handle, box.frame.get(), {&all, 1});
+    box.needs_present = false;
+}
+
 void paint(MessageBoxSession& box, Platform& platform)
 {
     // The desktop changed the display scale since the box was last drawn.
@@ -49,9 +57,8 @@ void paint(MessageBoxSession& box, Platform& platform)
     draw_message_box(cr.get(), box.layout, box.text, box.icon, {box.ok_held && box.pointer_on_ok, true});
     cr.reset();
     cairo_surface_flush(box.frame.get());
-    Rect all = scaled(Rect{0, 0, box.layout.client.width, box.layout.client.height}, box.scale);
-    platform.present(box.handle, box.frame.get(), {&all, 1});
     box.needs_paint = false;
+    present(box, platform);
 }
 
 void handle(MessageBoxSession& box, const PlatformEvent& device_event)
@@ -91,7 +98,7 @@ void handle(MessageBoxSession& box, const PlatformEvent& device_event)
         box.needs_paint = true;
         break;
     case PlatformEvent::Type::exposed:
-        box.needs_paint = true;
+        box.needs_present = true;
         break;
     case PlatformEvent::Type::scale_changed:
         follow_desktop_scale(event.scale);
@@ -116,6 +123,8 @@ public:
     {
         if (m_box.needs_paint || m_box.scale != runtime().scale)
             paint(m_box, m_platform);
+        else if (m_box.needs_present)
+            present(m_box, m_platform);
     }
 
     Verdict filter(const PlatformEvent& event) override

@@ -24,6 +24,8 @@ void follow_desktop_scale(int asked)
             control.picture = rt.pictures.decode(control.picture_bytes);
             if (!control.picture || control.frame_index >= control.picture->frames.size())
                 control.frame_index = 0;
+            else
+                control.picture->compose_frame(control.frame_index);
         }
         window->set_scale(scale);
     }

@@ -35,6 +35,7 @@ void Window::make_frame()
     VERIFY(cairo_surface_status(frame.get()) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
     cairo_surface_set_device_scale(frame.get(), m_scale, m_scale);
     m_frame = std::move(frame);
+    m_composed = false;
 }
 
 void Window::set_scale(int scale)
@@ -76,13 +77,36 @@ void Window::invalidate(const Rect& rect)
 
 void Window::invalidate_all() { invalidate({0, 0, m_design.client_size.width, m_design.client_size.height}); }
 
-bool Window::needs_repaint() const { return !cairo_region_is_empty(m_dirty.get()); }
+bool Window::needs_repaint() const { return !m_composed || m_present_whole || !cairo_region_is_empty(m_dirty.get()); }
+
+bool Window::hidden_by_control_above(const Control& control, const ControlPainter* painter) const
+{
+    const Rect& rect = control.rect();
+    for (const Control& above : m_controls) {
+        if (&above == &control)
+            return false;
+        // Without a painter only a push button paints more than its border.
+        bool opaque = painter || above.kind() == ControlKind::button;
+        if (above.visible && opaque && above.rect().encloses(rect))
+            return true;
+    }
+    return false;
+}
 
 std::vector<Rect> Window::repaint(ControlPainter* painter)
 {
     std::vector<Rect> rects;
     if (!needs_repaint())
         return rects;
+    const Rect whole{0, 0, m_design.client_size.width, m_design.client_size.height};
+    if (!m_composed)
+        invalidate_all();
+    if (cairo_region_is_empty(m_dirty.get())) {
+        // Nothing changed since the last repaint: the frame is presented as it is.
+        m_present_whole = false;
+        rects.push_back(whole);
+        return rects;
+    }
 
     int count = cairo_region_num_rectangles(m_dirty.get());
     if (count > kMaxPresentedRects) {
@@ -113,11 +137,14 @@ std::vector<Rect> Window::repaint(ControlPainter* painter)
         bool touched = false;
         for (const Rect& r : rects)
             touched = touched || intersects(r, it->rect());
-        if (touched)
+        if (touched && !hidden_by_control_above(*it, painter))
             paint_control(cr, *it, painter);
     }
     context.reset();
     cairo_surface_flush(m_frame.get());
+    m_composed = true;
+    if (std::exchange(m_present_whole, false))
+        return {whole};
     return rects;
 }
 

@@ -7,6 +7,13 @@
 // pixels; at display scale N the frame has N x N device pixels for each, and
 // its cairo device scale lets every drawing work in design pixels while
 // lines, text and pictures come out at the device's resolution.
+//
+// Every control paints its whole rectangle opaquely (push buttons always,
+// the others through the painter, whose contract says so), so a control that
+// lies wholly under a visible one above it is neither laid out nor drawn
+// until it can be seen. And a frame once composed stays valid: when the
+// platform has lost what it showed (the window was shown or exposed), the
+// frame is presented again, and only what changed since is drawn.
 
 #include "toolkit/base/cairo_handles.h"
 #include "toolkit/base/design.h"
@@ -43,10 +50,13 @@ public:
     void invalidate(const Rect& rect);
     void invalidate(const Control& control) { invalidate(control.rect()); }
     void invalidate_all();
+    // The platform no longer shows the frame: present it whole again.
+    void present_again() { m_present_whole = true; }
+    // Whether the next repaint has anything to draw or present.
     bool needs_repaint() const;
 
-    // Draws what changed into the frame and returns the rectangles drawn, in
-    // design pixels.
+    // Draws what changed into the frame (the whole frame the first time) and
+    // returns the rectangles to present, in design pixels.
     std::vector<Rect> repaint(ControlPainter* painter);
     cairo_surface_t* frame() const { return m_frame.get(); }
 
@@ -55,13 +65,14 @@ public:
     void show()
     {
         m_shown = true;
-        invalidate_all();
+        present_again();
     }
 
     WindowInput& input() { return m_input; }
 
 private:
     void make_frame();
+    bool hidden_by_control_above(const Control& control, const ControlPainter* painter) const;
     void paint_control(cairo_t* cr, const Control& control, ControlPainter* painter);
 
     const WindowDesign& m_design;
@@ -70,6 +81,8 @@ private:
     std::vector<Control> m_controls;
     CairoSurface m_frame;
     CairoRegion m_dirty{cairo_region_create()};
+    bool m_composed = false;      // the frame holds the whole window as it was at the last repaint
+    bool m_present_whole = false; // the platform lost what it showed
     bool m_shown = false;
     WindowInput m_input{*this};
 };

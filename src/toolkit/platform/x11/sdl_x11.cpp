@@ -41,7 +41,12 @@ std::array<long, 18> fixed_size_hints(Point client_position, Size client_size)
 // each in a long as format-32 properties are.
 std::vector<long> net_wm_icon_words(const std::vector<CairoSurface>& icons)
 {
+    std::size_t count = 0;
+    for (const CairoSurface& icon : icons)
+        count += 2 + static_cast<std::size_t>(cairo_image_surface_get_width(icon.get())) *
+                         cairo_image_surface_get_height(icon.get());
     std::vector<long> words;
+    words.reserve(count);
     for (const CairoSurface& icon : icons) {
         int width = cairo_image_surface_get_width(icon.get());
         words.push_back(width);
@@ -81,8 +86,7 @@ unsigned long destroyed_x_window(const SDL_Event& event)
     return x_event.type == DestroyNotify ? x_event.xdestroywindow.window : 0;
 }
 
-void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const WindowOptions& options,
-                              const std::vector<CairoSurface>& icons)
+void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const WindowOptions& options)
 {
     auto x = x_window_of(window);
     const Xlib* xlib = toolkit::xlib();
@@ -125,11 +129,6 @@ void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const Windo
     std::array<long, 18> size_hints = fixed_size_hints(options.client_position, options.client_size);
     replace(XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, size_hints.data(), size_hints.size());
 
-    // Replaces the single size SDL_SetWindowIcon put there.
-    std::vector<long> icon_words = net_wm_icon_words(icons);
-    if (!icon_words.empty())
-        replace(atom("_NET_WM_ICON"), XA_CARDINAL, 32, icon_words.data(), icon_words.size());
-
     if (!options.window_class.instance.empty() || !options.window_class.class_name.empty()) {
         // Both names, each ending in a null byte.
         std::string names = options.window_class.instance + '\0' + options.window_class.class_name + '\0';
@@ -138,6 +137,20 @@ void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const Windo
     // SDL stores the old-style name as UTF-8 bytes labelled Latin-1, which
     // garbles a Chinese title; labelled UTF-8 it is read right (xdotool too).
     replace(XA_WM_NAME, atom("UTF8_STRING"), 8, options.title.data(), options.title.size());
+    xlib->flush(display);
+}
+
+void set_window_icons(SDL_Window* window, const std::vector<CairoSurface>& icons)
+{
+    auto x = x_window_of(window);
+    const Xlib* xlib = toolkit::xlib();
+    std::vector<long> words = net_wm_icon_words(icons);
+    if (!x || !xlib || words.empty())
+        return;
+    auto [display, x_window] = *x;
+    xlib->change_property(display, x_window, xlib->intern_atom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                          PropModeReplace, reinterpret_cast<const unsigned char*>(words.data()),
+                          static_cast<int>(words.size()));
     xlib->flush(display);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The window-manager hints SDL has no call for or sets differently: every
-// icon size, the Motif frame functions, static gravity for the client
+// icon size (set_window_icons), the Motif frame functions, static gravity for the client
 // position, the program's window class and a UTF-8 name, and for a window
 // with an owner the marks of a modal dialog, set directly on the X window.
 // On other video drivers they are left out.
@@ -19,8 +19,11 @@ namespace toolkit {
 // Set on the hidden window, so the window manager reads them when it is first
 // shown. A window with an owner is its modal dialog: transient for it, of the
 // dialog type, in the modal state.
-void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const WindowOptions& options,
-                              const std::vector<CairoSurface>& icons);
+void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const WindowOptions& options);
+
+// Every size of the window's icon for the window manager to choose from
+// (_NET_WM_ICON), replacing the one size SDL_SetWindowIcon gives it.
+void set_window_icons(SDL_Window* window, const std::vector<CairoSurface>& icons);
 
 // The X window SDL made for a window; 0 on other video drivers.
 unsigned long x_window_id(SDL_Window* window);

@@ -14,6 +14,7 @@
 #include "toolkit/platform/x11/quit_signals.h"
 #include "toolkit/platform/x11/sdl_handles.h"
 #include "toolkit/platform/x11/sdl_pictures.h"
+#include "toolkit/platform/x11/sdl_start.h"
 #include "toolkit/platform/x11/sdl_x11.h"
 #include "toolkit/platform/x11/x11_errors.h"
 #include "toolkit/platform/x11/x_display_probe.h"
@@ -57,70 +58,6 @@ bool drawable_pixels()
            SDL_BITSPERPIXEL(mode.format) >= 15;
 }
 
-// SDL connects to the session bus as it starts. Where there is none, libdbus
-// would start one for the X display (dbus-launch), which outlives the program
-// for as long as the X server runs. The program needs nothing from the bus,
-// so while SDL starts it is given an address that cannot be reached ("disabled:"
-// is no transport libdbus knows: it fails at once); programs launched later
-// see the environment as it was.
-class NoSessionBusAutolaunch {
-public:
-    NoSessionBusAutolaunch() : m_set(std::getenv(kVariable) == nullptr)
-    {
-        if (m_set)
-            setenv(kVariable, "disabled:", 1);
-    }
-    ~NoSessionBusAutolaunch()
-    {
-        if (m_set)
-            unsetenv(kVariable);
-    }
-    NoSessionBusAutolaunch(const NoSessionBusAutolaunch&) = delete;
-    NoSessionBusAutolaunch& operator=(const NoSessionBusAutolaunch&) = delete;
-
-private:
-    static constexpr const char* kVariable = "DBUS_SESSION_BUS_ADDRESS";
-    bool m_set;
-};
-
-std::string to_hex(unsigned long value)
-{
-    char text[2 * sizeof value + 1];
-    std::snprintf(text, sizeof text, "%lx", value);
-    return text;
-}
-
-// With a visual, SDL's windows use it instead of the screen's default one.
-// SDL reads the choice from the environment as it starts; programs launched
-// later see the environment as it was.
-bool sdl_start(std::optional<unsigned long> visual)
-{
-    // Set anew each time: SDL_Quit forgets them.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Closing a window is the toolkit's business; SDL_QUIT then only comes from a signal.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Always SDL's X11 driver, whatever SDL_VIDEODRIVER says: its other
-    // drivers either show nothing or cannot show a software surface.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-
-    NoSessionBusAutolaunch no_autolaunch;
-    constexpr const char* kVisualVariable = "SDL_VIDEO_X11_VISUALID";
-    const char* given = std::getenv(kVisualVariable);
-    std::optional<std::string> earlier = given ? std::optional<std::string>(given) : std::nullopt;
-    if (visual)
-        setenv(kVisualVariable, ("0x" + to_hex(*visual)).c_str(), 1);
-    bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
-    if (visual && earlier)
-        setenv(kVisualVariable, earlier->c_str(), 1);
-    else if (visual)
-        unsetenv(kVisualVariable);
-    return started;
-}
-
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override { close(); }
@@ -141,23 +78,8 @@ public:
         // X events of our windows, to learn of one destroyed behind our back.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
-        for (ByteString bytes : pictures.icons) {
-            CairoSurface icon = decode_png(bytes);
-            if (!icon) {
-                error = "cannot decode the program icon";
-                close_sdl();
-                return false;
-            }
-            m_icons.push_back(std::move(icon));
-        }
-
-        m_arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+        // The cursors are made when first shown: until then SDL's own arrow shows.
         m_pictures = pictures;
-        if (!make_hand_cursor()) {
-            error = "cannot decode the hand cursor";
-            close_sdl();
-            return false;
-        }
         m_cursor = Cursor::arrow;
         m_open = true;
         return true;
@@ -168,9 +90,9 @@ public:
         if (scale == m_scale)
             return;
         m_scale = scale;
-        if (!make_hand_cursor())
-            diagnose("cannot decode the hand cursor for display scale " + std::to_string(scale) +
-                     "; the system's hand shows");
+        m_hand.reset();
+        if (m_cursor == Cursor::hand)
+            SDL_SetCursor(hand_cursor());
     }
 
     Rect work_area() override
@@ -211,6 +133,7 @@ public:
         }
         m_windows.erase(found);
         m_x_windows.erase(handle);
+        m_icons_to_follow.erase(handle);
     }
 
     std::optional<Point> client_position(WindowHandle handle) override
@@ -244,17 +167,18 @@ public:
         SDL_Window* window = owned.get();
         SDL_SetWindowMinimumSize(window, options.client_size.width, options.client_size.height);
         SDL_SetWindowMaximumSize(window, options.client_size.width, options.client_size.height);
-        if (SdlSurface icon = window_icon())
+        if (SdlSurface icon = first_window_icon())
             SDL_SetWindowIcon(window, icon.get());
         SDL_Window* owner = options.modal_for ? sdl_window(options.modal_for) : nullptr;
         if (owner)
             SDL_SetWindowModalFor(window, owner);
-        set_window_manager_hints(window, owner, options, m_icons);
+        set_window_manager_hints(window, owner, options);
         if (m_windows.empty())
             guard_x_connection_of(window);
 
         WindowHandle handle = m_next_handle++;
         m_windows[handle] = std::move(owned);
+        m_icons_to_follow.insert(handle);
         m_x_windows[handle] = x_window_id(window);
         return handle;
     }
@@ -317,6 +241,8 @@ public:
             }
         }
         SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+        if (m_icons_to_follow.erase(handle))
+            set_window_icons(window, all_window_icons());
     }
 
     void set_cursor(Cursor cursor) override
@@ -324,7 +250,13 @@ public:
         if (cursor == m_cursor)
             return;
         m_cursor = cursor;
-        SDL_SetCursor(cursor == Cursor::hand ? m_hand.get() : m_arrow.get());
+        if (cursor == Cursor::hand) {
+            SDL_SetCursor(hand_cursor());
+        } else {
+            if (!m_arrow)
+                m_arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+            SDL_SetCursor(m_arrow.get());
+        }
     }
 
     std::optional<PlatformEvent> wait_event(int timeout_ms) override
@@ -418,7 +350,7 @@ private:
     {
         install_x_error_handlers();
         StandardErrorCapture capture;
-        bool started = sdl_start(visual);
+        bool started = start_sdl_without_text_input(visual);
         std::string said = capture.finish();
         if (!started) {
             error = "cannot open the X display \"" + std::string(display_name) +
@@ -448,35 +380,52 @@ private:
     }
 
     // The hand of the display scale, or the system's when there is none.
-    bool make_hand_cursor()
+    SDL_Cursor* hand_cursor()
     {
-        m_hand.reset();
-        bool decoded = true;
+        if (m_hand)
+            return m_hand.get();
         CursorPicture picture = hand_cursor_for_scale(m_pictures, m_scale);
         if (picture.picture) {
             CairoSurface hand = decode_png(picture.picture);
             SdlSurface hand_copy = hand ? sdl_copy(hand.get()) : nullptr;
-            decoded = hand_copy != nullptr;
             if (hand_copy)
                 m_hand.reset(SDL_CreateColorCursor(hand_copy.get(), picture.hot_spot.x, picture.hot_spot.y));
+            else
+                diagnose("cannot decode the hand cursor for display scale " + std::to_string(m_scale) +
+                         "; the system's hand shows");
         }
         if (!m_hand)
             m_hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
-        if (m_cursor == Cursor::hand)
-            SDL_SetCursor(m_hand.get());
-        return decoded;
+        return m_hand.get();
     }
 
-    // The 32-pixel icon at the display scale (64 at 2x), else the smallest there is.
-    SdlSurface window_icon() const
+    // The icon the window manager shows first, ready with the window: the
+    // 32-pixel one at the display scale (64 at 2x), else the smallest there
+    // is. The other sizes are only decoded once the window's first frame is
+    // on the screen.
+    SdlSurface first_window_icon() const
     {
-        if (m_icons.empty())
+        const std::vector<ByteString>& icons = m_pictures.icons;
+        if (icons.empty())
             return nullptr;
-        int size = 32 * m_scale;
-        auto icon = std::find_if(m_icons.begin(), m_icons.end(), [size](const CairoSurface& s) {
-            return cairo_image_surface_get_width(s.get()) == size;
-        });
-        return sdl_copy(icon != m_icons.end() ? icon->get() : m_icons.front().get());
+        auto icon = std::find_if(icons.begin(), icons.end(),
+                                 [this](ByteString png) { return png_width(png) == 32 * m_scale; });
+        CairoSurface decoded = decode_png(icon != icons.end() ? *icon : icons.front());
+        if (!decoded) {
+            diagnose("cannot decode the program icon; the window has none");
+            return nullptr;
+        }
+        return sdl_copy(decoded.get());
+    }
+
+    std::vector<CairoSurface> all_window_icons() const
+    {
+        std::vector<CairoSurface> icons;
+        for (ByteString png : m_pictures.icons) {
+            if (CairoSurface icon = decode_png(png))
+                icons.push_back(std::move(icon));
+        }
+        return icons;
     }
 
     // Nothing for the events the toolkit has no use for and for windows not ours.
@@ -568,7 +517,6 @@ private:
     {
         m_hand.reset();
         m_arrow.reset();
-        m_icons.clear();
         quit_signals::set_event_queue_open(false);
         // SDL_Quit would destroy an abandoned window and wait for it forever;
         // the process is ending, and the system takes back what SDL holds.
@@ -581,7 +529,7 @@ private:
     std::optional<std::string> m_x_resources; // read as the display was opened
     PlatformPictures m_pictures;
     int m_scale = 1;
-    std::vector<CairoSurface> m_icons; // smallest first
+    std::set<WindowHandle> m_icons_to_follow; // windows given one icon size until their first frame
     SdlCursor m_arrow;
     SdlCursor m_hand;
     Cursor m_cursor = Cursor::arrow;
