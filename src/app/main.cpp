@@ -2,9 +2,9 @@
 #include "app/platform_choice.h"
 #include "app/program.h"
 #include "app/scale_request.h"
+#include "app/x11_platform_module.h"
 #include "toolkit/base/diagnostic.h"
 #include "toolkit/platform/wayland/wayland_platform.h"
-#include "toolkit/platform/x11/x11_platform.h"
 #include "toolkit/runtime/lifecycle.h"
 #include "toolkit/runtime/standard_descriptors.h"
 
@@ -19,7 +19,8 @@
 namespace {
 
 // The platforms to try, in order; a compositor that does not answer is left
-// out, with the reason, so that the X display comes next at once.
+// out, with the reason, so that the X display comes next at once. The X11
+// platform's module is loaded only if it comes to be tried.
 void install_chosen_platforms(std::optional<app::PlatformKind> option)
 {
     const app::PlatformChoice choice = app::choose_platforms(app::display_settings(option));
@@ -29,7 +30,7 @@ void install_chosen_platforms(std::optional<app::PlatformKind> option)
     std::vector<std::string> unreachable;
     for (app::PlatformKind kind : choice.candidates) {
         if (kind == app::PlatformKind::x11) {
-            candidates.push_back(toolkit::make_x11_platform());
+            candidates.push_back(app::x11_platform_from_module());
             continue;
         }
         std::string reason;

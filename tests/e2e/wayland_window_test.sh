@@ -25,15 +25,16 @@ expect_report() {
   e2e_ok "$1: app_id $WL_APP_ID, title \"$E2E_TITLE\", 680x527 logical pixels$([[ $WL_COMPOSITOR == sway ]] && echo ", floating")"
 }
 
-# expect_no_gpu_library WHAT: no EGL or GL library and no Mesa driver is mapped
-# into the process. (libgbm and libdrm may be: SDL, which the X11 platform
-# uses, is linked with them; they load no driver unless asked to.)
+# expect_no_gpu_library WHAT: no EGL or GL library, no Mesa driver, and none of
+# the libraries that SDL, which only the X11 platform uses, links for its own
+# GPU paths (libgbm, libdrm, libwayland-egl) is mapped into the process, nor SDL.
 expect_no_gpu_library() {
   local found
   found=$(awk '{print $6}' "/proc/$E2E_PROGRAM_PID/maps" |
-    grep -E '/lib(EGL|GL|GLX|GLdispatch|GLESv[12]|OpenGL)[^/]*\.so|_dri\.so|/dri/|libgallium' | sort -u | paste -sd' ') || true
-  [[ -z $found ]] || e2e_fail "$1: GPU libraries in the process: $found"
-  e2e_ok "$1: no EGL or GL library and no Mesa driver in the process's maps"
+    grep -E '/lib(EGL|GL|GLX|GLdispatch|GLESv[12]|OpenGL|gbm|drm|wayland-egl|SDL2)[^/]*\.so|_dri\.so|/dri/|libgallium' |
+    sort -u | paste -sd' ') || true
+  [[ -z $found ]] || e2e_fail "$1: GPU libraries or SDL in the process: $found"
+  e2e_ok "$1: no EGL, GL, gbm, drm or SDL library and no Mesa driver in the process's maps"
 }
 
 # window_under COMPOSITOR SCALE END: the window shown under the compositor at

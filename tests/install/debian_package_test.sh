@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, built as a user would build it (dpkg-buildpackage -us
 # -uc -b) from a copy of the repository's files: lintian finds no error and
-# no warning, the program sits in /usr/games with its desktop files, the
+# no warning, the program sits in /usr/games with its desktop files and its
+# X11 module in a private folder of the library directory, the
 # dependencies name the fonts and xdg-utils, and the packaged program runs.
 #
 # Usage: bash debian_package_test.sh <source directory> <version>
@@ -46,11 +47,11 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for path in /usr/games/xinglan /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
   /usr/share/man/man6/xinglan.6.gz /usr/share/icons/hicolor/scalable/apps/$id.svg \
   /usr/share/icons/hicolor/16x16/apps/$id.png /usr/share/icons/hicolor/256x256/apps/$id.png \
-  /usr/share/doc/xinglan/copyright; do
+  /usr/share/doc/xinglan/copyright /usr/lib/"$(dpkg-architecture -qDEB_HOST_MULTIARCH)"/xinglan/xinglan-x11.so; do
   grep -qx "$path" <<<"$files" || fail "the package lacks $path"
 done
 ! grep -q '^/usr/bin/' <<<"$files" || fail "the package puts something in /usr/bin"
-ok "the program in /usr/games, with its desktop entry, metainfo, icons, manual page and copyright"
+ok "the program in /usr/games, with its X11 module, desktop entry, metainfo, icons, manual page and copyright"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in fonts-wqy-zenhei fonts-arphic-ukai xdg-utils libsdl2-2.0-0 libpangocairo-1.0-0; do

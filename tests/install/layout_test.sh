@@ -36,6 +36,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
 expected=$(
   cat <<LIST
 bin/xinglan
+lib/xinglan/xinglan-x11.so
 share/applications/$id.desktop
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
@@ -54,6 +55,12 @@ actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C s
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 [[ -x $prefix/bin/xinglan ]] || fail "bin/xinglan is not executable"
 ok "cmake --install gives the $(wc -l <<<"$actual") expected files"
+
+# The X11 platform's module keeps everything but its entry to itself: the
+# toolkit's layers linked into it do not stand in for the program's own.
+exported=$(nm -D --defined-only "$prefix/lib/xinglan/xinglan-x11.so" | awk '{print $3}')
+[[ $exported == xinglan_make_x11_platform ]] || fail "the X11 module exports more than its entry: $exported"
+ok "the X11 module exports its entry alone"
 
 # --- the desktop entry -----------------------------------------------------------
 desktop=$prefix/share/applications/$id.desktop
