@@ -64,10 +64,13 @@ e2e_start_xvfb 1024x768 24 -auth "$E2E_TMP/cookie"
 expect_refusal "no cookie for $DISPLAY" \
   "xinglan: cannot open the X display \"$DISPLAY\": not authorised (the X server refused the connection: Authorization required, but no authorization protocol specified)" \
   XAUTHORITY="$E2E_TMP/no-cookie"
-# With 5 descriptors the program could not even read its cookie.
+# With 5 descriptors the program could not even read its cookie. Those the
+# test's runner leaves open are closed first, so that the program has its
+# standard three and two more, whoever runs the test.
 # shellcheck disable=SC2016 # the program's path is the inner shell's $0
 expect_refusal "ulimit -n 5 on $DISPLAY" \
-  "xinglan: cannot open the X display \"$DISPLAY\": out of file descriptors (16 are needed, [0-9] more can be opened; ulimit -n sets the limit)" \
-  bash -c 'ulimit -n 5 && exec "$0"' "$E2E_PROGRAM"
+  "xinglan: cannot open the X display \"$DISPLAY\": out of file descriptors (16 are needed, 2 more can be opened; ulimit -n sets the limit)" \
+  bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; ((n > 2)) && eval "exec $n>&-" 2>/dev/null; done
+           ulimit -n 5 && exec "$0"' "$E2E_PROGRAM"
 e2e_stop_xvfb
 unset XAUTHORITY
