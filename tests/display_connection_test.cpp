@@ -153,7 +153,10 @@ TEST_F(XConnectionFailure, OutOfDescriptorsIsSaidBeforeAnythingElse)
         std::fprintf(stderr, "[%s] [%s] [%s]\n", toolkit::x_connection_failure(listening, "").c_str(),
                      toolkit::x_connection_failure(listening, "Authorization required").c_str(),
                      toolkit::descriptor_shortage(16).value_or("enough").c_str());
-        std::exit(0);
+        // Out at once: the test framework's tidying up after exit() is no
+        // business of this child, and under the sanitizers it needs descriptors.
+        std::fflush(stderr);
+        std::_Exit(0);
     };
     EXPECT_EXIT(exhausted(), ::testing::ExitedWithCode(0),
                 "\\[out of file descriptors \\(2 are needed, 0 more can be opened; ulimit -n sets the limit\\)\\] "
