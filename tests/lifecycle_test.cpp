@@ -122,29 +122,48 @@ std::unique_ptr<toolkit::Platform> failing_platform(const char* reason)
     return platform;
 }
 
+toolkit::PlatformMaker fails_to_open(const char* reason)
+{
+    return [reason](std::string&) { return failing_platform(reason); };
+}
+
+toolkit::PlatformMaker cannot_be_made(const char* why)
+{
+    return [why](std::string& reason) -> std::unique_ptr<toolkit::Platform> {
+        reason = why;
+        return nullptr;
+    };
+}
+
 TEST(PlatformCandidates, TheFirstThatOpensIsTheProgramsAndTheOthersAreNeverOpened)
 {
     toolkit::reset_for_testing();
-    auto second = std::make_unique<toolkit::HeadlessPlatform>();
-    auto third = std::make_unique<toolkit::HeadlessPlatform>();
-    toolkit::HeadlessPlatform* chosen = second.get();
-    std::vector<std::unique_ptr<toolkit::Platform>> candidates;
-    candidates.push_back(failing_platform("no compositor"));
-    candidates.push_back(std::move(second));
-    candidates.push_back(std::move(third));
-    toolkit::install_platforms(std::move(candidates));
+    static toolkit::HeadlessPlatform* chosen = nullptr;
+    static int third_made = 0;
+    toolkit::install_platforms({
+        fails_to_open("no compositor"),
+        [](std::string&) {
+            auto second = std::make_unique<toolkit::HeadlessPlatform>();
+            chosen = second.get();
+            return second;
+        },
+        [](std::string&) {
+            ++third_made;
+            return std::make_unique<toolkit::HeadlessPlatform>();
+        },
+    });
     toolkit::start_toolkit(designs_only({&plain_window()}));
     EXPECT_EQ(&toolkit::platform(), chosen);
     EXPECT_THAT(chosen->log(), ::testing::ElementsAre("open"));
+    EXPECT_EQ(third_made, 0);
     toolkit::reset_for_testing();
 }
 
 TEST(PlatformCandidates, WhenNoneOpensTheMessageNamesEveryReasonInOrder)
 {
     auto none_opens = [] {
-        std::vector<std::unique_ptr<toolkit::Platform>> candidates;
-        candidates.push_back(failing_platform("cannot open the display (DISPLAY is not set)"));
-        toolkit::install_platforms(std::move(candidates), {"the Wayland compositor wayland-9 does not answer"});
+        toolkit::install_platforms({cannot_be_made("the Wayland compositor wayland-9 does not answer"),
+                                    fails_to_open("cannot open the display (DISPLAY is not set)")});
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(none_opens(), ::testing::ExitedWithCode(255),
@@ -152,7 +171,7 @@ TEST(PlatformCandidates, WhenNoneOpensTheMessageNamesEveryReasonInOrder)
                 "\\(DISPLAY is not set\\)\n$");
 
     auto nothing_to_open = [] {
-        toolkit::install_platforms({}, {"the Wayland compositor wayland-9 does not answer"});
+        toolkit::install_platforms({cannot_be_made("the Wayland compositor wayland-9 does not answer")});
         toolkit::start_toolkit(designs_only({&plain_window()}));
     };
     EXPECT_EXIT(nothing_to_open(), ::testing::ExitedWithCode(255),

@@ -18,28 +18,16 @@
 
 namespace {
 
-// The platforms to try, in order; a compositor that does not answer is left
-// out, with the reason, so that the X display comes next at once. The X11
-// platform's module is loaded only if it comes to be tried.
+// The platforms to try, in order; each is made only when it comes to be tried.
 void install_chosen_platforms(std::optional<app::PlatformKind> option)
 {
     const app::PlatformChoice choice = app::choose_platforms(app::display_settings(option));
     for (const std::string& warning : choice.warnings)
         toolkit::diagnose(warning);
-    std::vector<std::unique_ptr<toolkit::Platform>> candidates;
-    std::vector<std::string> unreachable;
-    for (app::PlatformKind kind : choice.candidates) {
-        if (kind == app::PlatformKind::x11) {
-            candidates.push_back(app::x11_platform_from_module());
-            continue;
-        }
-        std::string reason;
-        if (std::unique_ptr<toolkit::Platform> wayland = toolkit::connect_wayland_platform(reason))
-            candidates.push_back(std::move(wayland));
-        else
-            unreachable.push_back(std::move(reason));
-    }
-    toolkit::install_platforms(std::move(candidates), std::move(unreachable));
+    std::vector<toolkit::PlatformMaker> makers;
+    for (app::PlatformKind kind : choice.candidates)
+        makers.emplace_back(kind == app::PlatformKind::x11 ? app::load_x11_platform : toolkit::connect_wayland_platform);
+    toolkit::install_platforms(std::move(makers));
 }
 
 // Prints a requested text; a failed write (a full disk, a closed pipe) is a

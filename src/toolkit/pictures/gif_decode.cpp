@@ -250,47 +250,60 @@ SharedCairoSurface compose_onto(Canvas& canvas, const FrameRule& rule)
 }
 
 // An animation's frames composed in order on one canvas, each when first
-// asked for; the decoded GIF is let go once the last one is composed.
-class GifFrames final : public LaterFrames {
+// asked for: asking for a later frame composes every one before it. Once the
+// last is composed, what only composing needed is let go.
+class FramesInOrder : public LaterFrames {
 public:
-    GifFrames(GifHandle gif, std::vector<FrameRule> rules, Canvas canvas)
-        : m_gif(std::move(gif))
-        , m_rules(std::move(rules))
-        , m_canvas(std::move(canvas))
-        , m_composed(m_rules.size())
-    {
-    }
+    explicit FramesInOrder(std::size_t count) : m_composed(count) {}
 
-    SharedCairoSurface compose(std::size_t index) override
+    SharedCairoSurface compose(std::size_t index) final
     {
         if (index >= m_composed.size())
             return nullptr;
-        while (!m_composed[index] && m_next < m_rules.size()) {
-            if (!compose_next())
+        while (!m_composed[index] && m_next < m_composed.size()) {
+            m_composed[m_next] = compose_frame(m_next);
+            if (!m_composed[m_next])
                 return nullptr;
+            if (++m_next == m_composed.size())
+                let_go();
         }
         return m_composed[index];
     }
 
+protected:
+    // Frame `index`, every frame before it composed already; null when it cannot be.
+    virtual SharedCairoSurface compose_frame(std::size_t index) = 0;
+    virtual void let_go() = 0;
+
 private:
-    bool compose_next()
+    std::vector<SharedCairoSurface> m_composed;
+    std::size_t m_next = 0;
+};
+
+// The frames of a GIF decoded whole.
+class GifFrames final : public FramesInOrder {
+public:
+    GifFrames(GifHandle gif, std::vector<FrameRule> rules, Canvas canvas)
+        : FramesInOrder(rules.size())
+        , m_gif(std::move(gif))
+        , m_rules(std::move(rules))
+        , m_canvas(std::move(canvas))
     {
-        m_composed[m_next] = compose_onto(m_canvas, m_rules[m_next]);
-        if (!m_composed[m_next])
-            return false;
-        if (++m_next == m_rules.size()) {
-            m_rules.clear();
-            m_gif.reset();
-            m_canvas.pixels = {};
-        }
-        return true;
+    }
+
+private:
+    SharedCairoSurface compose_frame(std::size_t index) override { return compose_onto(m_canvas, m_rules[index]); }
+
+    void let_go() override
+    {
+        m_rules.clear();
+        m_gif.reset();
+        m_canvas.pixels = {};
     }
 
     GifHandle m_gif; // owns the frames' indices the rules point into
     std::vector<FrameRule> m_rules;
     Canvas m_canvas;
-    std::vector<SharedCairoSurface> m_composed;
-    std::size_t m_next = 0;
 };
 
 } // namespace
@@ -397,7 +410,7 @@ std::optional<std::vector<GraphicsControlBlock>> frame_controls(std::span<const 
 
 // An animation read one frame at a time from bytes that outlive it: a frame's
 // indices are decoded only when the frame is first composed.
-class StreamedGifFrames final : public LaterFrames {
+class StreamedGifFrames final : public FramesInOrder {
 public:
     // Nothing when the GIF cannot be opened or is too large.
     static std::shared_ptr<StreamedGifFrames> open(std::span<const std::uint8_t> bytes,
@@ -418,42 +431,30 @@ public:
     int width() const { return m_canvas.width; }
     int height() const { return m_canvas.height; }
 
-    SharedCairoSurface compose(std::size_t index) override
-    {
-        if (index >= m_composed.size())
-            return nullptr;
-        while (!m_composed[index] && m_next < m_composed.size()) {
-            if (!compose_next())
-                return nullptr;
-        }
-        return m_composed[index];
-    }
-
 private:
     StreamedGifFrames(std::span<const std::uint8_t> bytes, std::vector<GraphicsControlBlock> controls)
-        : m_source{bytes}
+        : FramesInOrder(controls.size())
+        , m_source{bytes}
         , m_controls(std::move(controls))
         , m_canvas(0, 0)
-        , m_composed(m_controls.size())
     {
     }
 
-    bool compose_next()
+    SharedCairoSurface compose_frame(std::size_t index) override
     {
         SavedImage image{};
         const ColorMapObject* colours = nullptr;
         if (!read_image(image.ImageDesc, colours))
-            return false;
+            return nullptr;
         image.RasterBits = m_indices.data();
-        m_composed[m_next] = compose_onto(m_canvas, {&image, colours, m_controls[m_next]});
-        if (!m_composed[m_next])
-            return false;
-        if (++m_next == m_composed.size()) {
-            m_gif.reset();
-            m_canvas.pixels = {};
-            m_indices = {};
-        }
-        return true;
+        return compose_onto(m_canvas, {&image, colours, m_controls[index]});
+    }
+
+    void let_go() override
+    {
+        m_gif.reset();
+        m_canvas.pixels = {};
+        m_indices = {};
     }
 
     // The next frame's description, colours and indices (rows in display order).
@@ -510,8 +511,6 @@ private:
     std::vector<GraphicsControlBlock> m_controls;
     Canvas m_canvas;
     std::vector<GifByteType> m_indices; // of the frame being composed
-    std::vector<SharedCairoSurface> m_composed;
-    std::size_t m_next = 0;
 };
 
 } // namespace

@@ -123,21 +123,14 @@ void choose_scale(Runtime& rt, const std::vector<const WindowDesign*>& designs)
 void install_platform(std::unique_ptr<Platform> platform)
 {
     runtime().platform = std::move(platform);
-    runtime().fallback_platforms.clear();
-    runtime().unreachable_platforms.clear();
+    runtime().platform_makers.clear();
 }
 
-void install_platforms(std::vector<std::unique_ptr<Platform>> candidates, std::vector<std::string> unreachable)
+void install_platforms(std::vector<PlatformMaker> makers)
 {
-    VERIFY(!candidates.empty() || !unreachable.empty(), "a platform is installed, or the reason there is none");
-    Runtime& rt = runtime();
-    rt.platform = nullptr;
-    if (!candidates.empty()) {
-        rt.platform = std::move(candidates.front());
-        candidates.erase(candidates.begin());
-    }
-    rt.fallback_platforms = std::move(candidates);
-    rt.unreachable_platforms = std::move(unreachable);
+    VERIFY(!makers.empty(), "at least one platform is installed");
+    runtime().platform = nullptr;
+    runtime().platform_makers = std::move(makers);
 }
 
 Platform& platform()
@@ -154,21 +147,23 @@ void start_toolkit(const ProgramResources& resources)
     rt.gui_thread = std::this_thread::get_id();
     move_to_program_folder();
     register_face_aliases();
-    VERIFY(rt.platform != nullptr || !rt.unreachable_platforms.empty(), "start_toolkit needs an installed platform");
+    VERIFY(rt.platform != nullptr || !rt.platform_makers.empty(), "start_toolkit needs an installed platform");
     std::string reasons;
-    for (const std::string& reason : std::exchange(rt.unreachable_platforms, {}))
-        reasons += (reasons.empty() ? "" : "; ") + reason;
-    for (;;) {
+    for (std::size_t next = 0;;) {
         std::string reason;
-        if (rt.platform && rt.platform->open(resources.pictures, reason))
-            break;
-        if (rt.platform)
+        if (rt.platform) {
+            if (rt.platform->open(resources.pictures, reason))
+                break;
             reasons += (reasons.empty() ? "" : "; ") + reason;
-        if (rt.fallback_platforms.empty())
+        }
+        if (next == rt.platform_makers.size())
             fatal_no_display(reasons);
-        rt.platform = std::move(rt.fallback_platforms.front());
-        rt.fallback_platforms.erase(rt.fallback_platforms.begin());
+        reason.clear();
+        rt.platform = rt.platform_makers[next++](reason);
+        if (!rt.platform)
+            reasons += (reasons.empty() ? "" : "; ") + reason;
     }
+    rt.platform_makers.clear();
     rt.platform_open = true;
     // Checked once the display is open, so that the error box can show.
     if (!designs_readable(resources.designs))

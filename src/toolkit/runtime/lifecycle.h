@@ -16,6 +16,7 @@
 #include "toolkit/platform/platform.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,10 +37,12 @@ struct ProgramResources {
 // The platform the next start_toolkit opens. main() installs the real ones,
 // tests a headless one.
 void install_platform(std::unique_ptr<Platform> platform);
-// Platforms in order of preference: start_toolkit keeps the first that opens.
-// `unreachable` says why the platforms that could not even be made did not
-// answer; when none opens, start_toolkit's message names them first.
-void install_platforms(std::vector<std::unique_ptr<Platform>> candidates, std::vector<std::string> unreachable = {});
+// Makes a platform when it comes to be tried: null, and the reason in words,
+// when it cannot (a display that does not answer, a module that cannot load).
+using PlatformMaker = std::function<std::unique_ptr<Platform>(std::string& reason)>;
+// Platforms in order of preference: start_toolkit makes and opens each in
+// turn and keeps the first that opens; those after it are never made.
+void install_platforms(std::vector<PlatformMaker> makers);
 Platform& platform();
 
 // The program's drawing of its controls, when it is not given with the

@@ -22,8 +22,7 @@ struct MessageBoxSession;
 
 struct Runtime {
     std::unique_ptr<Platform> platform;
-    std::vector<std::unique_ptr<Platform>> fallback_platforms; // tried in order when `platform` does not open
-    std::vector<std::string> unreachable_platforms;            // why the ones that could not be made did not answer
+    std::vector<PlatformMaker> platform_makers; // tried in order until one opens
     bool platform_open = false;
     std::vector<const WindowDesign*> designs;
     WindowClass window_class;

@@ -16,8 +16,7 @@ void reset_for_testing()
     Runtime& rt = runtime();
     rt.windows.clear();
     rt.platform.reset();
-    rt.fallback_platforms.clear();
-    rt.unreachable_platforms.clear();
+    rt.platform_makers.clear();
     rt.platform_open = false;
     rt.designs.clear();
     rt.window_class = {};
