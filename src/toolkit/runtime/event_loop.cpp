@@ -1,3 +1,8 @@
+// One delivery routine for the message loop and every modal wait: each turn
+// presents what changed, waits for the next event or animation deadline
+// (never polling), lets the delivery's filter take the event or pass it to
+// the windows, and advances the animations that are due.
+
 #include "toolkit/runtime/event_loop.h"
 
 #include "toolkit/runtime/animation.h"

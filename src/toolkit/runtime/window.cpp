@@ -44,8 +44,7 @@ void Window::set_scale(int scale)
     if (scale == m_scale)
         return;
     m_scale = scale;
-    make_frame();
-    invalidate_all();
+    make_frame(); // a frame not yet composed is drawn whole at the next repaint
 }
 
 Control* Window::find(std::int32_t control_id)
