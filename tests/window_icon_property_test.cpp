@@ -32,9 +32,9 @@ using toolkit::ByteString;
 
 // What a window manager sees of a window's properties.
 struct Seen {
-    std::vector<long> icon;                    // _NET_WM_ICON's words; empty where there is none
-    std::vector<std::string> property_names;   // all the window's properties
-    int icon_notifications = 0;                // PropertyNotify events telling of a new _NET_WM_ICON
+    std::vector<long> icon;                  // _NET_WM_ICON's words; empty where there is none
+    std::vector<std::string> property_names; // all the window's properties
+    int icon_notifications = 0;              // PropertyNotify events telling of a new _NET_WM_ICON
 };
 
 // The set as one block of words, built the plain way: for each picture that
@@ -88,7 +88,7 @@ protected:
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         s_display = XOpenDisplay((":" + number).c_str());
         ASSERT_NE(s_display, nullptr) << "cannot open Xvfb's display :" << number;
-        XSetErrorHandler([](Display*, XErrorEvent* error) {
+        s_old_handler = XSetErrorHandler([](Display*, XErrorEvent* error) {
             ++s_x_errors;
             ADD_FAILURE() << "X error " << int{error->error_code} << " from request " << int{error->request_code};
             return 0;
@@ -97,8 +97,10 @@ protected:
 
     static void TearDownTestSuite()
     {
-        if (s_display)
+        if (s_display) {
             XCloseDisplay(s_display);
+            XSetErrorHandler(s_old_handler);
+        }
         s_display = nullptr;
         if (s_server > 0) {
             kill(s_server, SIGTERM);
@@ -180,6 +182,7 @@ protected:
     static inline Display* s_display = nullptr;
     static inline pid_t s_server = 0;
     static inline int s_x_errors = 0;
+    static inline XErrorHandler s_old_handler = nullptr;
     Window m_window = 0;
     Atom m_icon = 0;
 };
