@@ -7,8 +7,7 @@
 #include "toolkit/runtime/command_line.h"
 #include "toolkit/runtime/control_ref.h"
 #include "toolkit/runtime/operations.h"
-#include "toolkit/runtime/runtime.h"
-#include "toolkit/runtime/window.h"
+#include "toolkit/testing/testing.h"
 
 #include <gmock/gmock.h>
 
@@ -118,7 +117,7 @@ TEST_F(ToolkitTest, BoxesShowingABuiltInPictureShareItsBytes)
     toolkit::release_block(given);
 
     for (std::int32_t id : {1, 2}) {
-        const toolkit::Control* box = toolkit::find_window(kWindowId)->find(id);
+        const toolkit::Control* box = toolkit::window_for_testing(kWindowId)->find(id);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->picture_bytes.view().data(), toolkit::byte_string_contents(built_in).data()) << "box " << id;
         EXPECT_TRUE(box->picture.has_value()) << "box " << id;
