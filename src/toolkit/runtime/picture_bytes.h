@@ -20,7 +20,7 @@ public:
 
     void refer_to_lasting(std::span<const std::uint8_t> lasting)
     {
-        m_own = {};
+        m_own = std::vector<std::uint8_t>(); // gives a copy's storage back, as assigning {} would not
         m_bytes = lasting;
     }
     void copy(std::span<const std::uint8_t> bytes)
@@ -30,7 +30,7 @@ public:
     }
     void clear()
     {
-        m_own = {};
+        m_own = std::vector<std::uint8_t>();
         m_bytes = {};
     }
 
