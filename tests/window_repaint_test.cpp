@@ -181,6 +181,44 @@ TEST_F(Repaint, ExposureIsPresentedAgainWithoutDrawing)
     EXPECT_EQ(pixel(70, 20), design.background);
 }
 
+// Where the platform lends the pixels it shows a window from, the window is
+// composed in them: present then copies nothing, and the pixels are the
+// platform's as soon as they are presented. The window lets go of them before
+// the platform destroys it, whether it is closed or the program is asked to end.
+TEST_F(Repaint, AWindowIsComposedInTheBufferThePlatformLends)
+{
+    static const toolkit::WindowDesign design =
+        window({coloured_label(1, {10, 10, 40, 40}, kUpperColor), coloured_label(2, {60, 10, 40, 40}, kLowerColor)});
+    for (auto ending : {toolkit::PlatformEvent::Type::close_requested, toolkit::PlatformEvent::Type::quit_requested}) {
+        SCOPED_TRACE(ending == toolkit::PlatformEvent::Type::close_requested ? "closed" : "asked to end");
+        auto platform = std::make_unique<toolkit::HeadlessPlatform>();
+        toolkit::HeadlessPlatform& lender = *platform;
+        lender.set_offers_buffers(true);
+        toolkit::install_platform(std::move(platform));
+        toolkit::ProgramResources resources = designs_only({&design});
+        resources.painter = &painter;
+        toolkit::start_toolkit(resources);
+        toolkit::load_start_window(kWindowId);
+
+        const toolkit::HeadlessPlatform::WindowRecord& shown = lender.window(1);
+        ASSERT_TRUE(shown.lent);
+        EXPECT_EQ(cairo_image_surface_get_data(toolkit::window_for_testing(kWindowId)->frame()),
+                  cairo_image_surface_get_data(shown.pixels.get()));
+        EXPECT_EQ(lender.pixel(1, 20, 20), kUpperColor);
+        EXPECT_EQ(lender.pixel(1, 70, 20), kLowerColor);
+
+        toolkit::set_visible(toolkit::control(kWindowId, 2), false);
+        toolkit::repaint_for_testing();
+        EXPECT_EQ(lender.pixel(1, 70, 20), design.background);
+
+        lender.push({.type = ending, .window = 1, .position = {}, .key = toolkit::Key::other});
+        toolkit::process_events_for_testing();
+        EXPECT_TRUE(shown.destroyed);
+        EXPECT_FALSE(shown.buffer_held_at_destroy);
+        toolkit::reset_for_testing();
+    }
+}
+
 // The program's own window: the caption and the answer box under the ball are
 // laid out and drawn once the ball is hidden, not before.
 class CountingProgramPainter final : public toolkit::ControlPainter {

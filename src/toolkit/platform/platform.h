@@ -14,6 +14,7 @@
 // hand cursor, the window icon) at the scale it is told.
 
 #include "toolkit/base/byte_string.h"
+#include "toolkit/base/cairo_handles.h"
 #include "toolkit/base/design.h"
 #include "toolkit/base/geometry.h"
 
@@ -138,7 +139,15 @@ public:
     virtual WindowHandle create_window(const WindowOptions& options) = 0;
     virtual void show_window(WindowHandle window, bool activate) = 0;
     virtual void destroy_window(WindowHandle window) = 0;
-    // Puts the changed rectangles of a composed ARGB32 frame on the screen.
+    // The pixels the platform shows a window from, as an ARGB32 image of the
+    // window's size in device pixels that its frame may be composed in
+    // directly; none where the platform keeps no such pixels, or not in that
+    // layout (the frame is then composed in memory of its own and copied by
+    // present). The image stays valid until the window is destroyed, and the
+    // caller lets go of it before that.
+    virtual CairoSurface window_buffer(WindowHandle /*window*/, Size /*device_size*/) { return {}; }
+    // Puts the changed rectangles of a composed ARGB32 frame on the screen;
+    // a frame composed in the window's buffer is only shown.
     virtual void present(WindowHandle window, cairo_surface_t* frame, std::span<const Rect> changed) = 0;
     virtual void set_cursor(Cursor cursor) = 0;
 

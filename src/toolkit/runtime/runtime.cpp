@@ -3,6 +3,7 @@
 #include "toolkit/base/invariant.h"
 
 #include <utility>
+#include <vector>
 
 namespace toolkit {
 
@@ -53,12 +54,17 @@ void shut_down_toolkit()
     Runtime& rt = runtime();
     // Marked closed first: nothing that fails inside the platform's shut-down
     // can start it again.
+    // The windows, and the buffers of the platform's they may be composed
+    // in, go before the platform's windows.
+    std::vector<WindowHandle> handles;
+    for (auto& window : rt.windows)
+        handles.push_back(window->handle());
+    rt.windows.clear();
     if (std::exchange(rt.platform_open, false)) {
-        for (auto& window : rt.windows)
-            rt.platform->destroy_window(window->handle());
+        for (WindowHandle handle : handles)
+            rt.platform->destroy_window(handle);
         rt.platform->close();
     }
-    rt.windows.clear();
 }
 
 } // namespace toolkit

@@ -4,6 +4,7 @@
 #include "toolkit/look/cairo_color.h"
 #include "toolkit/look/system_look.h"
 #include "toolkit/runtime/control_painter.h"
+#include "toolkit/runtime/runtime.h"
 
 #include <utility>
 
@@ -31,11 +32,29 @@ Window::Window(const WindowDesign& design, WindowHandle handle, int scale)
 void Window::make_frame()
 {
     Size device = scaled(m_design.client_size, m_scale);
-    CairoSurface frame(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height));
+    m_frame.reset(); // a buffer of the platform's is let go before it is asked for again
+    CairoSurface frame = platform_buffer(device);
+    if (!frame)
+        frame.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height));
     VERIFY(cairo_surface_status(frame.get()) == CAIRO_STATUS_SUCCESS, "a window frame could not be made");
     cairo_surface_set_device_scale(frame.get(), m_scale, m_scale);
     m_frame = std::move(frame);
     m_composed = false;
+}
+
+CairoSurface Window::platform_buffer(Size device) const
+{
+    Runtime& rt = runtime();
+    if (!rt.platform_open || !m_handle)
+        return {};
+    CairoSurface buffer = rt.platform->window_buffer(m_handle, device);
+    if (!buffer)
+        return {};
+    VERIFY(cairo_image_surface_get_format(buffer.get()) == CAIRO_FORMAT_ARGB32 &&
+               cairo_image_surface_get_width(buffer.get()) == device.width &&
+               cairo_image_surface_get_height(buffer.get()) == device.height,
+           "a window's buffer is not an ARGB32 image of the window's size");
+    return buffer;
 }
 
 void Window::set_scale(int scale)

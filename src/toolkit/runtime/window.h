@@ -13,7 +13,9 @@
 // lies wholly under a visible one above it is neither laid out nor drawn
 // until it can be seen. And a frame once composed stays valid: when the
 // platform has lost what it showed (the window was shown or exposed), the
-// frame is presented again, and only what changed since is drawn.
+// frame is presented again, and only what changed since is drawn. Where the
+// platform offers the pixels it shows the window from, the frame is composed
+// in them rather than in a copy of its own.
 
 #include "toolkit/base/cairo_handles.h"
 #include "toolkit/base/design.h"
@@ -72,6 +74,8 @@ public:
 
 private:
     void make_frame();
+    // The platform's pixels for the window to compose in, if it offers them.
+    CairoSurface platform_buffer(Size device) const;
     bool hidden_by_control_above(const Control& control, const ControlPainter* painter) const;
     void paint_control(cairo_t* cr, const Control& control, ControlPainter* painter);
 

@@ -89,13 +89,35 @@ void HeadlessPlatform::show_window(WindowHandle window, bool activate)
 
 void HeadlessPlatform::destroy_window(WindowHandle window)
 {
-    m_windows.at(window).destroyed = true;
-    m_windows.at(window).visible = false;
+    WindowRecord& record = m_windows.at(window);
+    record.destroyed = true;
+    record.visible = false;
+    record.buffer_held_at_destroy = record.lent && cairo_surface_get_reference_count(record.lent.get()) > 1;
+    record.lent.reset();
     m_log.push_back("destroy " + std::to_string(window));
+}
+
+CairoSurface HeadlessPlatform::window_buffer(WindowHandle window, Size device_size)
+{
+    WindowRecord& record = m_windows.at(window);
+    if (!m_offers_buffers || device_size != record.client_size)
+        return {};
+    cairo_surface_t* pixels = record.pixels.get();
+    CairoSurface buffer(cairo_image_surface_create_for_data(cairo_image_surface_get_data(pixels), CAIRO_FORMAT_ARGB32,
+                                                            device_size.width, device_size.height,
+                                                            cairo_image_surface_get_stride(pixels)));
+    record.lent.reset(cairo_surface_reference(buffer.get()));
+    return buffer;
 }
 
 void HeadlessPlatform::present(WindowHandle window, cairo_surface_t* frame, std::span<const Rect> changed)
 {
+    if (WindowRecord& lender = m_windows.at(window);
+        lender.lent && cairo_image_surface_get_data(frame) == cairo_image_surface_get_data(lender.pixels.get())) {
+        ++m_presents; // composed in the window's own pixels
+        m_last_presented.assign(changed.begin(), changed.end());
+        return;
+    }
     // Copied byte for byte, as a window system takes them: the frame's device
     // scale (its drawing's business) plays no part. A frame of another size
     // (the display scale changed) replaces the window's pixels, as a new
@@ -105,6 +127,7 @@ void HeadlessPlatform::present(WindowHandle window, cairo_surface_t* frame, std:
     if (size != record.client_size) {
         CairoSurface resized(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
         VERIFY(cairo_surface_status(resized.get()) == CAIRO_STATUS_SUCCESS, "a headless window's pixels could not be made");
+        record.lent.reset();
         record.pixels = std::move(resized);
         record.client_size = size;
     }

@@ -36,6 +36,8 @@ public:
         int activations = 0; // times shown with the focus asked for
         bool destroyed = false;
         CairoSurface pixels;
+        CairoSurface lent;              // pixels lent out as the window's buffer
+        bool buffer_held_at_destroy = false; // someone still held them when the window went
     };
 
     HeadlessPlatform();
@@ -60,6 +62,8 @@ public:
     void set_uptime_ms(std::uint32_t uptime) { m_uptime_base = uptime; }
     void set_launch_succeeds(bool succeeds) { m_launch_succeeds = succeeds; }
     void set_open_fails(std::string reason) { m_open_failure = std::move(reason); }
+    // Windows' pixels lent out as their buffers, as a window system's may be.
+    void set_offers_buffers(bool offers) { m_offers_buffers = offers; }
 
     // Records.
     const std::vector<std::vector<std::string>>& launches() const { return m_launches; }
@@ -85,6 +89,7 @@ public:
     WindowHandle create_window(const WindowOptions& options) override;
     void show_window(WindowHandle window, bool activate) override;
     void destroy_window(WindowHandle window) override;
+    CairoSurface window_buffer(WindowHandle window, Size device_size) override;
     void present(WindowHandle window, cairo_surface_t* frame, std::span<const Rect> changed) override;
     void set_cursor(Cursor cursor) override;
     std::optional<PlatformEvent> wait_event(int timeout_ms) override;
@@ -112,6 +117,7 @@ private:
     std::uint64_t m_now = 0;
     std::uint32_t m_uptime_base = 5'000'000;
     bool m_launch_succeeds = true;
+    bool m_offers_buffers = false;
     std::string m_open_failure;
     std::vector<std::vector<std::string>> m_launches;
     std::vector<MessageBoxRecord> m_message_boxes;

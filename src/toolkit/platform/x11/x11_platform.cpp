@@ -133,6 +133,7 @@ public:
         }
         m_windows.erase(found);
         m_x_windows.erase(handle);
+        m_buffers.erase(handle);
         m_icons_to_follow.erase(handle);
     }
 
@@ -193,13 +194,37 @@ public:
         }
     }
 
+    // SDL's window surface, when its pixels are laid out as cairo's. From
+    // then on it is the window's for good: SDL makes a new surface (and frees
+    // this one) only when asked for the surface after the window's size has
+    // changed, which this platform then never asks, and the window's size is
+    // fixed; a window manager that forces another size sees the frame at the
+    // top left, as it would with a copy.
+    CairoSurface window_buffer(WindowHandle handle, Size device_size) override
+    {
+        SDL_Window* window = sdl_window(handle);
+        SDL_Surface* target = m_buffers.contains(handle) ? m_buffers[handle] : SDL_GetWindowSurface(window);
+        if (!target || target->w != device_size.width || target->h != device_size.height ||
+            !same_pixel_layout_as_cairo(target->format->format) || SDL_MUSTLOCK(target) ||
+            target->pitch != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, target->w))
+            return {};
+        CairoSurface buffer(cairo_image_surface_create_for_data(static_cast<unsigned char*>(target->pixels),
+                                                                CAIRO_FORMAT_ARGB32, target->w, target->h,
+                                                                target->pitch));
+        if (cairo_surface_status(buffer.get()) != CAIRO_STATUS_SUCCESS)
+            return {};
+        m_buffers[handle] = target;
+        return buffer;
+    }
+
     void present(WindowHandle handle, cairo_surface_t* frame, std::span<const Rect> changed) override
     {
         SDL_Window* window = sdl_window(handle);
         cairo_format_t format = cairo_image_surface_get_format(frame);
         VERIFY(format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24, "the frame to present is not a 32-bit cairo image");
-        // Fetched every time: SDL replaces the surface when the window's size changes.
-        SDL_Surface* target = SDL_GetWindowSurface(window);
+        // Otherwise fetched every time: SDL replaces the surface when the window's size changes.
+        auto buffer = m_buffers.find(handle);
+        SDL_Surface* target = buffer != m_buffers.end() ? buffer->second : SDL_GetWindowSurface(window);
         if (!target)
             return;
 
@@ -218,7 +243,9 @@ public:
         if (rects.empty())
             return;
 
-        if (same_pixel_layout_as_cairo(target->format->format)) {
+        if (pixels == target->pixels) {
+            // Composed in place.
+        } else if (same_pixel_layout_as_cairo(target->format->format)) {
             if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
                 return;
             auto* destination = static_cast<unsigned char*>(target->pixels);
@@ -525,6 +552,7 @@ private:
     Cursor m_cursor = Cursor::arrow;
     std::map<WindowHandle, SdlWindow> m_windows;
     std::map<WindowHandle, unsigned long> m_x_windows; // 0 on other video drivers
+    std::map<WindowHandle, SDL_Surface*> m_buffers;    // window surfaces frames are composed in
     std::set<WindowHandle> m_vanished;                 // destroyed by another client
     bool m_abandoned = false;                          // SDL still holds a vanished window
     WindowHandle m_next_handle = 1;
