@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -446,6 +447,46 @@ TEST(GifDecoding, FramesReadOneAtATimeAreTheFramesDecodedWhole)
             EXPECT_EQ(streamed->frames[i].delay_ms, whole->frames[i].delay_ms) << "frame " << i;
         }
     }
+}
+
+// Bytes the allocator has handed out and not had back.
+std::size_t bytes_in_use()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Once an animation's last frame is composed, what only composing needed (the
+// canvas, the frame's indices) is given back: composing the last frame adds
+// that frame's image and takes the canvas of the same size away.
+TEST(GifDecoding, GivesBackWhatComposingNeededAfterTheLastFrame)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own figures";
+#else
+    const Bytes gif = file_bytes(SOURCE_DIR "/src/ui/pictures/ball@3x.gif");
+    using Decoder = std::optional<toolkit::Picture> (*)(std::span<const std::uint8_t>);
+    const std::pair<const char*, Decoder> decoders[] = {
+        {"decoded whole", toolkit::decode_picture_on_demand},
+        {"read frame by frame", toolkit::decode_lasting_picture_on_demand},
+    };
+    for (auto [what, decode_with] : decoders) {
+        SCOPED_TRACE(what);
+        auto picture = decode_with(gif);
+        ASSERT_TRUE(picture && picture->animated());
+        const std::size_t last = picture->frames.size() - 1;
+        for (std::size_t i = 0; i < last; ++i)
+            picture->compose_frame(i);
+        const std::size_t before = bytes_in_use();
+        picture->compose_frame(last);
+        const std::size_t after = bytes_in_use();
+        cairo_surface_t* image = picture->frames[last].image.get();
+        ASSERT_NE(image, nullptr);
+        const std::size_t frame_bytes =
+            static_cast<std::size_t>(cairo_image_surface_get_stride(image)) * cairo_image_surface_get_height(image);
+        EXPECT_LT(after, before + frame_bytes / 2) << "the canvas was kept";
+    }
+#endif
 }
 
 struct DisposalCase {

@@ -90,12 +90,15 @@ inline toolkit::ProgramResources designs_only(std::vector<const toolkit::WindowD
 // Starts the toolkit on a fresh headless platform with the given designs.
 class ToolkitTest : public ::testing::Test {
 protected:
-    toolkit::HeadlessPlatform& start(std::vector<const toolkit::WindowDesign*> designs)
+    toolkit::HeadlessPlatform& start(std::vector<const toolkit::WindowDesign*> designs,
+                                     std::vector<toolkit::PictureRenditions> built_in_pictures = {})
     {
         auto platform = std::make_unique<toolkit::HeadlessPlatform>();
         headless = platform.get();
         toolkit::install_platform(std::move(platform));
-        toolkit::start_toolkit(designs_only(std::move(designs)));
+        toolkit::ProgramResources resources = designs_only(std::move(designs));
+        resources.renditions = std::move(built_in_pictures);
+        toolkit::start_toolkit(resources);
         return *headless;
     }
     void TearDown() override { toolkit::reset_for_testing(); }

@@ -7,6 +7,7 @@
 #include "toolkit/runtime/command_line.h"
 #include "toolkit/runtime/control_ref.h"
 #include "toolkit/runtime/operations.h"
+#include "toolkit/testing/testing.h"
 
 #include <gmock/gmock.h>
 
@@ -96,6 +97,37 @@ TEST_F(TagLookup, PicturesAreCopiedInAndOut)
     toolkit::release_block(bytes);
 
     EXPECT_EXIT(toolkit::get_picture(toolkit::control(kWindowId, 1)), ::testing::ExitedWithCode(255), "错误代码：5");
+}
+
+// Boxes given the bytes of a built-in picture share the built-in bytes, which
+// last as long as the process, rather than each keeping a copy; the program
+// may still free the byte string it gave.
+TEST_F(ToolkitTest, BoxesShowingABuiltInPictureShareItsBytes)
+{
+    std::vector<std::uint8_t> jpeg = read_file(SOURCE_DIR "/src/symbols/pictures/symbol_01.jpg");
+    ASSERT_FALSE(jpeg.empty());
+    std::uint8_t* built_in = toolkit::make_byte_string(jpeg);
+    toolkit::WindowDesign design = window({picture_box(1, {}), picture_box(2, {})});
+    start({&design}, {{built_in, {}}});
+    toolkit::load_start_window(kWindowId);
+
+    std::uint8_t* given = toolkit::make_byte_string(jpeg);
+    for (std::int32_t id : {1, 2})
+        toolkit::set_picture(toolkit::control(kWindowId, id), given);
+    toolkit::release_block(given);
+
+    for (std::int32_t id : {1, 2}) {
+        const toolkit::Control* box = toolkit::window_for_testing(kWindowId)->find(id);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->picture_bytes.view().data(), toolkit::byte_string_contents(built_in).data()) << "box " << id;
+        EXPECT_TRUE(box->picture.has_value()) << "box " << id;
+        std::uint8_t* out = toolkit::get_picture(toolkit::control(kWindowId, id));
+        auto bytes = toolkit::byte_string_bytes(out);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), jpeg.begin(), jpeg.end())) << "box " << id;
+        toolkit::release_block(out);
+    }
+    toolkit::reset_for_testing(); // before the built-in bytes go
+    toolkit::release_block(built_in);
 }
 
 TEST_F(TagLookup, BytesThatCannotBeDecodedLeaveTheBoxWithoutAPicture)

@@ -43,7 +43,9 @@ std::unique_ptr<toolkit::Platform> load_x11_platform(std::string& reason)
 {
     const std::string path = module_path();
     // Never unloaded: the platform's code and SDL's threads live as long as the process.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Functions are bound when first called, as for the libraries loaded at start:
+    // binding all of SDL's and its libraries' at once costs a third of a start-up.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
         reason = "cannot load the X11 platform " + path + ": " + load_error(path);
         return nullptr;

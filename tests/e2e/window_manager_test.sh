@@ -35,7 +35,7 @@ line=\$(basename "\$0")
 for word in "\$@"; do line="\$line\$(printf '\t')\$word"; done
 printf '%s\n' "\$line" >>"$E2E_LAUNCHES"
 printf '%s\n' "\${DBUS_SESSION_BUS_ADDRESS-unset}" >>"$E2E_TMP/opener-bus.log"
-printf '%s %s\n' "\${XMODIFIERS-unset}" "\${XCOMPOSEFILE-unset}" >>"$E2E_TMP/opener-input.log"
+printf '%s %s %s\n' "\${XMODIFIERS-unset}" "\${XCOMPOSEFILE-unset}" "\${LC_ALL-unset}" >>"$E2E_TMP/opener-input.log"
 EOF
 chmod +x "$E2E_TMP/bin/xdg-open"
 
@@ -48,7 +48,7 @@ RUN=0
 # Each run is marked in its environment, which every process it starts inherits.
 start() {
   RUN=$((RUN + 1))
-  e2e_start_program -u DBUS_SESSION_BUS_ADDRESS "XINGLAN_E2E_RUN=$$.$RUN" \
+  e2e_start_program -u DBUS_SESSION_BUS_ADDRESS -u LC_ALL "XINGLAN_E2E_RUN=$$.$RUN" \
     "XMODIFIERS=${INPUT_SETTINGS% *}" "XCOMPOSEFILE=${INPUT_SETTINGS#* }"
 }
 
@@ -232,6 +232,6 @@ for kind in "${!TALLY[@]}"; do [[ $kind == *' 0' ]] || failed=1; done
   e2e_fail "the opener saw a session bus address: $(sort -u "$E2E_TMP/opener-bus.log")"
 e2e_ok "every run ended with status 0, left nothing behind but the opener, autolaunched no session bus"
 [[ -s $E2E_TMP/opener-input.log ]] || e2e_fail "the opener was never launched"
-(($(grep -cvxF "$INPUT_SETTINGS" "$E2E_TMP/opener-input.log") == 0)) ||
+(($(grep -cvxF "$INPUT_SETTINGS unset" "$E2E_TMP/opener-input.log") == 0)) ||
   e2e_fail "the opener saw other input method settings: $(sort -u "$E2E_TMP/opener-input.log")"
-e2e_ok "no Compose table read; the opener saw XMODIFIERS and XCOMPOSEFILE as they were"
+e2e_ok "no Compose table read; the opener saw XMODIFIERS, XCOMPOSEFILE and LC_ALL as they were"

@@ -59,6 +59,8 @@ struct Canvas {
 
     Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, kWhite) { }
     std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // Gives the pixels' storage back (assigning {} would empty them and keep it).
+    void let_go() { pixels = std::vector<std::uint32_t>(); }
 };
 
 struct Area {
@@ -296,9 +298,9 @@ private:
 
     void let_go() override
     {
-        m_rules.clear();
+        m_rules = std::vector<FrameRule>();
         m_gif.reset();
-        m_canvas.pixels = {};
+        m_canvas.let_go();
     }
 
     GifHandle m_gif; // owns the frames' indices the rules point into
@@ -453,8 +455,8 @@ private:
     void let_go() override
     {
         m_gif.reset();
-        m_canvas.pixels = {};
-        m_indices = {};
+        m_canvas.let_go();
+        m_indices = std::vector<GifByteType>();
     }
 
     // The next frame's description, colours and indices (rows in display order).

@@ -38,6 +38,16 @@ DisplayPictures::DisplayPictures(std::vector<PictureRenditions> built_in, int sc
     VERIFY(scale >= 1 && scale <= kMaxDisplayScale, "a display scale is 1, 2 or 3");
 }
 
+std::optional<std::span<const std::uint8_t>> DisplayPictures::built_in_bytes(std::span<const std::uint8_t> bytes) const
+{
+    for (const PictureRenditions& built_in : m_built_in) {
+        std::span<const std::uint8_t> own = byte_string_contents(built_in.picture);
+        if (own.size() == bytes.size() && std::equal(own.begin(), own.end(), bytes.begin()))
+            return own;
+    }
+    return std::nullopt;
+}
+
 std::optional<Picture> DisplayPictures::decode(std::span<const std::uint8_t> bytes)
 {
     for (std::size_t i = 0; i < m_built_in.size(); ++i) {

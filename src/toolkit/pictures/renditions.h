@@ -37,6 +37,10 @@ public:
 
     int scale() const { return m_scale; }
 
+    // The built-in picture's own bytes when these are equal to them: they
+    // last as long as the process.
+    std::optional<std::span<const std::uint8_t>> built_in_bytes(std::span<const std::uint8_t> bytes) const;
+
     // Nothing for bytes that are not a picture. A rendition that does not
     // decode to whole picture pixels at its scale is a broken invariant of the
     // program's built-in data.

@@ -5,6 +5,7 @@
 #include "toolkit/runtime/fatal_error.h"
 #include "toolkit/runtime/message_box.h"
 #include "toolkit/runtime/runtime.h"
+#include "toolkit/runtime/tag_value.h"
 
 #include <string>
 #include <vector>
@@ -12,20 +13,6 @@
 namespace toolkit {
 
 namespace {
-
-// A tag text read as a decimal integer up to its first non-digit; none gives 0.
-long long tag_value(std::string_view text)
-{
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-        if (value > (1LL << 40))
-            break;
-    }
-    return value;
-}
 
 Window& window_of(std::int32_t window_id)
 {
@@ -68,7 +55,7 @@ ControlRef find_control_by_tag(std::int32_t window_id, int tag)
     if (tag_value(window.design().tag) == tag)
         return {window_id, 0, ControlKind::window};
     for (const Control& control : window.controls()) {
-        if (tag_value(control.design.tag) == tag)
+        if (control.tag == tag)
             return {window_id, control.design.id, control.kind()};
     }
     fatal_error("未找到指定标记的组件");
@@ -99,8 +86,12 @@ void set_picture(const ControlRef& ref, ByteString bytes)
     Window* window = nullptr;
     Control& box = picture_box(ref, window);
     std::span<const std::uint8_t> data = byte_string_bytes(bytes);
-    box.picture_bytes.assign(data.begin(), data.end());
-    box.picture = box.picture_bytes.empty() ? std::nullopt : runtime().pictures.decode(box.picture_bytes);
+    DisplayPictures& pictures = runtime().pictures;
+    if (std::optional<std::span<const std::uint8_t>> lasting = pictures.built_in_bytes(data))
+        box.picture_bytes.refer_to_lasting(*lasting);
+    else
+        box.picture_bytes.copy(data);
+    box.picture = box.picture_bytes.empty() ? std::nullopt : pictures.decode(box.picture_bytes.view());
     if (!box.picture)
         box.picture_bytes.clear();
     box.frame_index = 0;
@@ -114,7 +105,7 @@ std::uint8_t* get_picture(const ControlRef& ref)
     Control& box = picture_box(ref, window);
     if (box.picture_bytes.empty())
         return nullptr;
-    return make_byte_string(box.picture_bytes);
+    return make_byte_string(box.picture_bytes.view());
 }
 
 int message_box(std::string_view text, int style, std::string_view caption)

@@ -21,7 +21,7 @@ void follow_desktop_scale(int asked)
             if (control.picture_bytes.empty())
                 continue;
             // The same picture, so the same frames: the animation goes on where it was.
-            control.picture = rt.pictures.decode(control.picture_bytes);
+            control.picture = rt.pictures.decode(control.picture_bytes.view());
             if (!control.picture || control.frame_index >= control.picture->frames.size())
                 control.frame_index = 0;
             else

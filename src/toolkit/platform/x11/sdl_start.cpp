@@ -78,6 +78,10 @@ bool start_sdl_without_text_input(std::optional<unsigned long> visual)
     // is asked, and no Compose table (the user's or the locale's) is parsed.
     environment.set("XMODIFIERS", "@im=none");
     environment.set("XCOMPOSEFILE", "/dev/null");
+    // SDL switches to the user's locale while it opens that input method,
+    // which makes libX11 read its locale tables for it; the program draws its
+    // texts with Pango, whatever the locale, and keeps the "C" locale itself.
+    environment.set("LC_ALL", "C");
     // No input method over D-Bus: SDL tries IBus unless Fcitx is asked for,
     // and an address that is no transport libdbus knows fails at once.
     environment.set("SDL_IM_MODULE", "none");

@@ -1,5 +1,6 @@
 #include "toolkit/platform/x11/sdl_x11.h"
 
+#include "toolkit/platform/x11/window_icon_property.h"
 #include "toolkit/platform/x11/xlib.h"
 
 #include <SDL_syswm.h>
@@ -35,29 +36,6 @@ std::array<long, 18> fixed_size_hints(Point client_position, Size client_size)
     hints[6] = hints[8] = client_size.height;
     hints[17] = StaticGravity;
     return hints;
-}
-
-// _NET_WM_ICON: for each size its width, height and straight ARGB pixels,
-// each in a long as format-32 properties are.
-std::vector<long> net_wm_icon_words(const std::vector<CairoSurface>& icons)
-{
-    std::size_t count = 0;
-    for (const CairoSurface& icon : icons)
-        count += 2 + static_cast<std::size_t>(cairo_image_surface_get_width(icon.get())) *
-                         cairo_image_surface_get_height(icon.get());
-    std::vector<long> words;
-    words.reserve(count);
-    for (const CairoSurface& icon : icons) {
-        int width = cairo_image_surface_get_width(icon.get());
-        words.push_back(width);
-        words.push_back(cairo_image_surface_get_height(icon.get()));
-        std::size_t first = words.size();
-        words.resize(first + static_cast<std::size_t>(width) * cairo_image_surface_get_height(icon.get()));
-        for_each_straight_pixel(icon.get(), [&words, first, width](int x, int y, std::uint32_t pixel) {
-            words[first + static_cast<std::size_t>(y) * width + x] = pixel;
-        });
-    }
-    return words;
 }
 
 // The X window SDL made for a window; nothing on other video drivers.
@@ -140,18 +118,10 @@ void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const Windo
     xlib->flush(display);
 }
 
-void set_window_icons(SDL_Window* window, const std::vector<CairoSurface>& icons)
+void set_window_icons(SDL_Window* window, const std::vector<ByteString>& pictures)
 {
-    auto x = x_window_of(window);
-    const Xlib* xlib = toolkit::xlib();
-    std::vector<long> words = net_wm_icon_words(icons);
-    if (!x || !xlib || words.empty())
-        return;
-    auto [display, x_window] = *x;
-    xlib->change_property(display, x_window, xlib->intern_atom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                          PropModeReplace, reinterpret_cast<const unsigned char*>(words.data()),
-                          static_cast<int>(words.size()));
-    xlib->flush(display);
+    if (auto x = x_window_of(window))
+        write_window_icons(x->first, x->second, pictures);
 }
 
 } // namespace toolkit

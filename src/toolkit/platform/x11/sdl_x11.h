@@ -6,8 +6,8 @@
 // with an owner the marks of a modal dialog, set directly on the X window.
 // On other video drivers they are left out.
 
+#include "toolkit/base/byte_string.h"
 #include "toolkit/platform/platform.h"
-#include "toolkit/platform/x11/sdl_pictures.h"
 
 #include <SDL.h>
 
@@ -21,9 +21,10 @@ namespace toolkit {
 // dialog type, in the modal state.
 void set_window_manager_hints(SDL_Window* window, SDL_Window* owner, const WindowOptions& options);
 
-// Every size of the window's icon for the window manager to choose from
-// (_NET_WM_ICON), replacing the one size SDL_SetWindowIcon gives it.
-void set_window_icons(SDL_Window* window, const std::vector<CairoSurface>& icons);
+// Every size of the window's icon among the PNG pictures for the window
+// manager to choose from (window_icon_property.h), replacing the one size
+// SDL_SetWindowIcon gives it.
+void set_window_icons(SDL_Window* window, const std::vector<ByteString>& pictures);
 
 // The X window SDL made for a window; 0 on other video drivers.
 unsigned long x_window_id(SDL_Window* window);

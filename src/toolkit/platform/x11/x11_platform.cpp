@@ -242,7 +242,7 @@ public:
         }
         SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
         if (m_icons_to_follow.erase(handle))
-            set_window_icons(window, all_window_icons());
+            set_window_icons(window, m_pictures.icons);
     }
 
     void set_cursor(Cursor cursor) override
@@ -416,16 +416,6 @@ private:
             return nullptr;
         }
         return sdl_copy(decoded.get());
-    }
-
-    std::vector<CairoSurface> all_window_icons() const
-    {
-        std::vector<CairoSurface> icons;
-        for (ByteString png : m_pictures.icons) {
-            if (CairoSurface icon = decode_png(png))
-                icons.push_back(std::move(icon));
-        }
-        return icons;
     }
 
     // Nothing for the events the toolkit has no use for and for windows not ours.

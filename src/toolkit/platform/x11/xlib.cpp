@@ -17,7 +17,9 @@ const Xlib* xlib()
         };
         bool complete = find(functions.intern_atom, "XInternAtom") &&
                         find(functions.change_property, "XChangeProperty") &&
-                        find(functions.delete_property, "XDeleteProperty") && find(functions.flush, "XFlush") &&
+                        find(functions.delete_property, "XDeleteProperty") &&
+                        find(functions.rotate_window_properties, "XRotateWindowProperties") &&
+                        find(functions.flush, "XFlush") &&
                         find(functions.set_error_handler, "XSetErrorHandler") &&
                         find(functions.set_io_error_handler, "XSetIOErrorHandler") &&
                         find(functions.get_error_text, "XGetErrorText") &&

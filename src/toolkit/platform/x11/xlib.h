@@ -17,6 +17,7 @@ struct Xlib {
     decltype(&XInternAtom) intern_atom = nullptr;
     decltype(&XChangeProperty) change_property = nullptr;
     decltype(&XDeleteProperty) delete_property = nullptr;
+    decltype(&XRotateWindowProperties) rotate_window_properties = nullptr;
     decltype(&XFlush) flush = nullptr;
     decltype(&XSetErrorHandler) set_error_handler = nullptr;
     decltype(&XSetIOErrorHandler) set_io_error_handler = nullptr;
