@@ -4,8 +4,9 @@
 # writes one definition per file; the declarations live in a hand-written header.
 # The kernel maps a file's pages 64 KiB around each one the program reads, so
 # what an ordinary start never reads (the renditions for other display scales)
-# is named after APART: it goes to a section of its own (.lrodata.embedded),
-# which the linker places after all the program's other data, and what a start
+# is named after APART: it goes to a section of its own, .lrodata.embedded,
+# which the x86-64 linker places after all the program's other data in a
+# segment of its own (other linkers keep it one block apart too), while what a start
 # reads stays together with the rest of the read-only data.
 function(embed_files out namespace)
   set(args "")
