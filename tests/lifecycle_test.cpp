@@ -8,6 +8,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 
 using namespace toolkit_test;
@@ -254,6 +259,22 @@ TEST(StartUp, AWindowTooLargeForAnyImageCannotBeLoaded)
             toolkit::load_start_window(kWindowId);
         },
         ::testing::ExitedWithCode(255), "^xinglan: fatal error, ending with status 255:\n运行时出错!\n\n错误信息：载入启动窗口失败\n$");
+}
+
+class WorkingFolder : public ToolkitTest {};
+
+// The program runs in the folder that holds its file, wherever it was started
+// from: there, the file of the program's name is the program.
+TEST_F(WorkingFolder, IsTheProgramsOwnOnceTheToolkitHasStarted)
+{
+    ASSERT_EQ(chdir("/"), 0);
+    start({&plain_window()});
+    struct stat program {}, named_here{};
+    ASSERT_EQ(stat("/proc/self/exe", &program), 0);
+    ASSERT_EQ(stat(program_invocation_short_name, &named_here), 0) << program_invocation_short_name << " in "
+                                                                    << std::filesystem::current_path();
+    EXPECT_EQ(named_here.st_dev, program.st_dev);
+    EXPECT_EQ(named_here.st_ino, program.st_ino);
 }
 
 class LoadOrder : public ToolkitTest {};

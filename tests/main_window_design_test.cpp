@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -568,6 +570,41 @@ TEST(ProgramResources, RenditionsAreTheirPicturesAtTwoAndThreeTimesTheSize)
             for (std::size_t f = 0; f < base->frames.size(); ++f)
                 EXPECT_EQ(large->frames[f].delay_ms, base->frames[f].delay_ms);
         }
+    }
+}
+
+
+// The kernel maps the program's file 64 KiB around each page the program reads.
+// A start at scale 1 reads the pictures at their own size, the icons and the
+// first hand cursor; the larger renditions lie farther than that from every
+// one of them, or each start would bring them into memory too.
+TEST(ProgramResources, LargerRenditionsLieApartFromWhatAStartAtScaleOneReads)
+{
+    ProgramResources resources = ui::program_resources();
+    std::vector<ByteString> read{resources.pictures.hand_cursors[0]};
+    std::vector<ByteString> apart(resources.pictures.hand_cursors.begin() + 1, resources.pictures.hand_cursors.end());
+    read.insert(read.end(), resources.pictures.icons.begin(), resources.pictures.icons.end());
+    for (const toolkit::PictureRenditions& r : resources.renditions) {
+        read.push_back(r.picture);
+        apart.insert(apart.end(), r.larger.begin(), r.larger.end());
+    }
+    struct Extent {
+        std::uintptr_t begin, end;
+    };
+    auto extent = [](ByteString picture) {
+        auto bytes = byte_string_bytes(picture);
+        return Extent{reinterpret_cast<std::uintptr_t>(picture),
+                      reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size())};
+    };
+    constexpr std::uintptr_t kFaultAround = 64 * 1024;
+    for (ByteString far : apart) {
+        Extent a = extent(far);
+        std::uintptr_t nearest = UINTPTR_MAX;
+        for (ByteString near : read) {
+            Extent b = extent(near);
+            nearest = std::min(nearest, a.begin >= b.end ? a.begin - b.end : b.begin >= a.end ? b.begin - a.end : 0);
+        }
+        EXPECT_GE(nearest, kFaultAround) << "the rendition of " << byte_string_bytes(far).size() << " bytes";
     }
 }
 

@@ -1,10 +1,11 @@
 #include "app/x11_platform_module.h"
 
+#include "toolkit/base/program_folder.h"
 #include "toolkit/platform/x11/x11_module.h"
 
 #include <dlfcn.h>
-#include <filesystem>
-#include <system_error>
+#include <unistd.h>
+
 #include <string>
 
 namespace app {
@@ -15,12 +16,11 @@ namespace {
 // installed one.
 std::string module_path()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path beside = program.parent_path() / XINGLAN_X11_MODULE_FILE;
-        if (std::filesystem::exists(beside, error))
-            return beside.string();
+    const std::string folder = toolkit::program_folder();
+    if (!folder.empty()) {
+        const std::string beside = folder + XINGLAN_X11_MODULE_FILE;
+        if (access(beside.c_str(), F_OK) == 0)
+            return beside;
     }
     return XINGLAN_X11_MODULE_DIR "/" XINGLAN_X11_MODULE_FILE;
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/base/diagnostic.h"
 #include "toolkit/base/invariant.h"
+#include "toolkit/base/program_folder.h"
 #include "toolkit/look/fonts.h"
 #include "toolkit/runtime/animation.h"
 #include "toolkit/runtime/event_loop.h"
@@ -9,9 +10,10 @@
 #include "toolkit/runtime/operations.h"
 #include "toolkit/runtime/runtime.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -21,10 +23,10 @@ namespace {
 
 void move_to_program_folder()
 {
-    std::error_code error;
-    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
-        std::filesystem::current_path(program.parent_path(), error);
+    // Where the folder cannot be entered, the program runs on in the one it was started in.
+    const std::string folder = program_folder();
+    if (!folder.empty())
+        [[maybe_unused]] const int entered = chdir(folder.c_str());
 }
 
 bool style_fits_kind(const ControlDesign& control)
