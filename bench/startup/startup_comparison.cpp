@@ -4,12 +4,14 @@
 //   machine has valgrind (repeatable on a shared machine): each run ends its
 //   count as it returns from its first SDL_UpdateWindowSurfaceRects;
 // - then, run natively several times (medians): the time from starting the
-//   process to its window being mapped, the CPU time until the window has
-//   settled (1 s after it was mapped), the peak memory of the whole run, and
-//   the CPU used in the 2 s after that with the window shown and idle (the
-//   program animates its ball).
+//   process to its window being mapped, the CPU time to its first presented
+//   frame (where the first-frame probe, first_frame_probe.cpp, is given: it is
+//   preloaded into both), the CPU time until the window has settled (1 s after
+//   it was mapped: the program then has its window icons and the ball's second
+//   frame too), the peak memory of the whole run, and the CPU used in the 2 s
+//   after that with the window shown and idle (the program animates its ball).
 //
-// Usage: xinglan_startup_comparison PROGRAM REFERENCE [RUNS]
+// Usage: xinglan_startup_comparison PROGRAM REFERENCE [RUNS [PROBE]]
 
 #include <X11/Xlib.h>
 
@@ -45,13 +47,21 @@ using namespace std::chrono_literals;
 constexpr auto kSettleTime = 1s;
 constexpr auto kIdleSpan = 2s;
 
-[[noreturn]] void fail(const std::string& why)
+// Ends the comparison: main says why, once every process it started is gone.
+struct Failure {
+    std::string why;
+};
+
+[[noreturn]] void fail(const std::string& why) { throw Failure{why}; }
+
+void stop(pid_t pid)
 {
-    std::fprintf(stderr, "startup_comparison: %s\n", why.c_str());
-    std::exit(1);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display, bool quiet)
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display, bool quiet,
+            const std::vector<std::string>& extra_environment = {})
 {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
@@ -59,6 +69,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display, bo
             environment.push_back(*variable);
     }
     environment.push_back("DISPLAY=" + display);
+    environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
     std::vector<char*> args, env;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -149,6 +160,7 @@ private:
 
 struct NativeRun {
     double mapped_ms = 0;
+    double first_frame_cpu_ms = 0; // 0 without the probe
     double cpu_ms = 0;
     double peak_mib = 0;
     double idle_percent = 0;
@@ -168,16 +180,39 @@ std::uint64_t cpu_ns_of(pid_t pid)
     return total;
 }
 
-NativeRun run_natively(const std::string& path, Xvfb& xvfb)
+// What the first-frame probe wrote, in milliseconds; 0 when it wrote nothing.
+double probed_cpu_ms(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    long long microseconds = 0;
+    return in >> microseconds ? static_cast<double>(microseconds) / 1e3 : 0.0;
+}
+
+NativeRun run_natively(const std::string& path, Xvfb& xvfb, const std::string& probe,
+                       const std::filesystem::path& probe_file)
 {
     xvfb.forget_events();
     NativeRun run;
+    std::vector<std::string> environment;
+    if (!probe.empty()) {
+        std::filesystem::remove(probe_file);
+        environment = {"LD_PRELOAD=" + probe, "XINGLAN_FIRST_FRAME_CPU_FILE=" + probe_file.string()};
+    }
     auto started = Clock::now();
-    pid_t pid = spawn({path}, xvfb.name(), true);
-    if (!xvfb.wait_for_map(started + 20s))
+    pid_t pid = spawn({path}, xvfb.name(), true, environment);
+    if (!xvfb.wait_for_map(started + 20s)) {
+        stop(pid);
         fail(path + " showed no window");
+    }
     run.mapped_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     std::this_thread::sleep_for(kSettleTime);
+    if (!probe.empty()) {
+        run.first_frame_cpu_ms = probed_cpu_ms(probe_file);
+        if (run.first_frame_cpu_ms == 0) {
+            stop(pid);
+            fail("the first-frame probe noted nothing for " + path + " (" + probe + " not preloaded?)");
+        }
+    }
     std::uint64_t before = cpu_ns_of(pid);
     run.cpu_ms = static_cast<double>(before) / 1e6;
     std::this_thread::sleep_for(kIdleSpan);
@@ -232,8 +267,7 @@ double instructions_to_first_frame(const std::string& valgrind, const std::strin
         std::this_thread::sleep_for(100ms);
         total = callgrind_total(out + ".1");
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    stop(pid);
     if (!total)
         fail("callgrind counted no first frame for " + path);
     return *total;
@@ -247,9 +281,7 @@ void print_row(const char* what, double program, double reference, const char* f
     std::printf("%10.2f\n", reference != 0 ? program / reference : 0.0);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int compare(int argc, char** argv)
 {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s PROGRAM REFERENCE [RUNS]\n", argv[0]);
@@ -258,6 +290,7 @@ int main(int argc, char** argv)
     const std::string program = std::filesystem::absolute(argv[1]).string();
     const std::string reference = std::filesystem::absolute(argv[2]).string();
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const std::string probe = argc > 4 ? std::filesystem::absolute(argv[4]).string() : std::string();
 
     Xvfb xvfb;
     std::printf("start-up on Xvfb %s, %d native runs each\n", xvfb.name().c_str(), runs);
@@ -276,18 +309,28 @@ int main(int argc, char** argv)
         std::printf("(no valgrind here: CPU time only)\n");
     }
 
+    char probe_pattern[] = "/tmp/xinglan-first-frame.XXXXXX";
+    if (!mkdtemp(probe_pattern))
+        fail("cannot make a folder for the first-frame probe");
+    const std::filesystem::path probe_file = std::filesystem::path(probe_pattern) / "cpu";
     std::vector<NativeRun> program_runs, reference_runs;
     for (int i = 0; i < runs; ++i) {
         // Alternated, so that a busy moment of the machine falls on both.
-        program_runs.push_back(run_natively(program, xvfb));
-        reference_runs.push_back(run_natively(reference, xvfb));
+        program_runs.push_back(run_natively(program, xvfb, probe, probe_file));
+        reference_runs.push_back(run_natively(reference, xvfb, probe, probe_file));
     }
+    std::filesystem::remove_all(probe_pattern);
     auto field = [](const std::vector<NativeRun>& all, double NativeRun::*member) {
         std::vector<double> values;
         for (const NativeRun& run : all)
             values.push_back(run.*member);
         return median(values);
     };
+    if (!probe.empty())
+        print_row("CPU time to the first frame (ms, median)", field(program_runs, &NativeRun::first_frame_cpu_ms),
+                  field(reference_runs, &NativeRun::first_frame_cpu_ms), "%14.1f");
+    else
+        std::printf("(no first-frame probe given: no CPU time to the first frame)\n");
     print_row("CPU time to a settled window (ms, median)", field(program_runs, &NativeRun::cpu_ms),
               field(reference_runs, &NativeRun::cpu_ms), "%14.1f");
     print_row("window mapped after (ms, median)", field(program_runs, &NativeRun::mapped_ms),
@@ -297,4 +340,16 @@ int main(int argc, char** argv)
     print_row("CPU while idle, shown (% of a core, median)", field(program_runs, &NativeRun::idle_percent),
               field(reference_runs, &NativeRun::idle_percent), "%14.3f");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return compare(argc, argv);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "startup_comparison: %s\n", failure.why.c_str());
+        return 1;
+    }
 }
