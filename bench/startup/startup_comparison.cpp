@@ -6,10 +6,13 @@
 // - then, run natively several times (medians): the time from starting the
 //   process to its window being mapped, the CPU time to its first presented
 //   frame (where the first-frame probe, first_frame_probe.cpp, is given: it is
-//   preloaded into both), the CPU time until the window has settled (1 s after
-//   it was mapped: the program then has its window icons and the ball's second
-//   frame too), the peak memory of the whole run, and the CPU used in the 2 s
-//   after that with the window shown and idle (the program animates its ball).
+//   preloaded into both: all threads, ended ones included), the CPU time until
+//   the window has settled (1 s after it was mapped: the program then has its
+//   window icons and the ball's second frame too; read from the threads still
+//   running then, so threads that have ended, as Pango's font-loading ones in
+//   the reference, are not counted), the peak memory of the whole run, and the
+//   CPU used in the 2 s after that with the window shown and idle (the program
+//   animates its ball).
 //
 // Usage: xinglan_startup_comparison PROGRAM REFERENCE [RUNS [PROBE]]
 
