@@ -449,13 +449,6 @@ TEST(GifDecoding, FramesReadOneAtATimeAreTheFramesDecodedWhole)
     }
 }
 
-// Bytes the allocator has handed out and not had back.
-std::size_t bytes_in_use()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 // Once an animation's last frame is composed, what only composing needed (the
 // canvas, the frame's indices) is given back: composing the last frame adds
 // that frame's image and takes the canvas of the same size away.
@@ -464,6 +457,11 @@ TEST(GifDecoding, GivesBackWhatComposingNeededAfterTheLastFrame)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps its own figures";
 #else
+    // Bytes the allocator has handed out and not had back.
+    auto bytes_in_use = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
     const Bytes gif = file_bytes(SOURCE_DIR "/src/ui/pictures/ball@3x.gif");
     using Decoder = std::optional<toolkit::Picture> (*)(std::span<const std::uint8_t>);
     const std::pair<const char*, Decoder> decoders[] = {
