@@ -195,11 +195,16 @@ private:
     std::size_t m_offset = 0;
 };
 
-} // namespace
+constexpr std::uint8_t kExtension = 0x21, kImage = 0x2C;
 
-bool gif_can_hold_declared_frames(std::span<const std::uint8_t> bytes)
+// Walks the GIF's blocks, without decoding them, from the first after its
+// screen descriptor up to the trailer (or bytes the decoder refuses itself).
+// on_extension(label, reader) and on_image(width, height, reader) get the
+// reader at the block's sub-blocks and read past them; either stops the walk
+// by returning false.
+template <typename OnExtension, typename OnImage>
+void walk_blocks(std::span<const std::uint8_t> bytes, OnExtension on_extension, OnImage on_image)
 {
-    constexpr std::uint8_t kExtension = 0x21, kImage = 0x2C;
     BlockReader reader(bytes);
     reader.skip(6 + 4); // signature, screen size
     reader.skip_colour_table(reader.byte());
@@ -207,25 +212,48 @@ bool gif_can_hold_declared_frames(std::span<const std::uint8_t> bytes)
     while (!reader.at_end()) {
         const std::uint8_t introducer = reader.byte();
         if (introducer == kExtension) {
-            reader.skip(1); // label
-            reader.sub_block_bytes();
+            const std::uint8_t label = reader.byte();
+            if (!on_extension(label, reader))
+                return;
         } else if (introducer == kImage) {
             reader.skip(4); // left, top
-            const unsigned long long width = reader.little_endian_16();
-            const unsigned long long height = reader.little_endian_16();
+            const unsigned width = reader.little_endian_16();
+            const unsigned height = reader.little_endian_16();
             reader.skip_colour_table(reader.byte());
             reader.skip(1); // LZW minimum code size
-            // An LZW code of w bits (w <= 12) names an entry below 2^w, whose
-            // string is shorter than 2^w pixels: each entry is one pixel longer
-            // than an earlier one at most. So a bit of data yields at most
-            // 4096 / 12 pixels, a byte at most 8192 / 3.
-            if (width * height * 3 > reader.sub_block_bytes() * 8192)
-                return false;
+            if (!on_image(width, height, reader))
+                return;
         } else {
-            break; // the trailer, or bytes the decoder refuses itself
+            return;
         }
     }
-    return true;
+}
+
+// Whether a frame's LZW data could hold its pixels. An LZW code of w bits
+// (w <= 12) names an entry below 2^w, whose string is shorter than 2^w
+// pixels: each entry is one pixel longer than an earlier one at most. So a
+// bit of data yields at most 4096 / 12 pixels, a byte at most 8192 / 3.
+bool data_can_hold(unsigned width, unsigned height, unsigned long long data_bytes)
+{
+    return static_cast<unsigned long long>(width) * height * 3 <= data_bytes * 8192;
+}
+
+} // namespace
+
+bool gif_can_hold_declared_frames(std::span<const std::uint8_t> bytes)
+{
+    bool holds = true;
+    walk_blocks(
+        bytes,
+        [](std::uint8_t, BlockReader& reader) {
+            reader.sub_block_bytes();
+            return true;
+        },
+        [&holds](unsigned width, unsigned height, BlockReader& reader) {
+            holds = data_can_hold(width, height, reader.sub_block_bytes());
+            return holds;
+        });
+    return holds;
 }
 
 namespace {
@@ -368,21 +396,20 @@ namespace {
 
 // The control block of every frame, read from the blocks without decoding
 // them: the first one among the extensions before the frame, as
-// DGifSavedExtensionToGCB takes it, or the defaults. Nothing when one is malformed.
+// DGifSavedExtensionToGCB takes it, or the defaults. Nothing when one is
+// malformed, or when a frame declares more pixels than its data could hold.
 std::optional<std::vector<GraphicsControlBlock>> frame_controls(std::span<const std::uint8_t> bytes)
 {
-    constexpr std::uint8_t kExtension = 0x21, kImage = 0x2C, kControlLabel = 0xF9;
+    constexpr std::uint8_t kControlLabel = 0xF9;
     const GraphicsControlBlock kDefaults{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     std::vector<GraphicsControlBlock> controls;
-    std::optional<GraphicsControlBlock> pending;
-    BlockReader reader(bytes);
-    reader.skip(6 + 4); // signature, screen size
-    reader.skip_colour_table(reader.byte());
-    reader.skip(2); // background, aspect
-    while (!reader.at_end()) {
-        const std::uint8_t introducer = reader.byte();
-        if (introducer == kExtension) {
-            if (reader.byte() == kControlLabel && !pending) {
+    GraphicsControlBlock pending = kDefaults; // the frame's control block, once one is read
+    bool pending_read = false;
+    bool readable = true;
+    walk_blocks(
+        bytes,
+        [&](std::uint8_t label, BlockReader& reader) {
+            if (label == kControlLabel && !pending_read) {
                 const std::size_t size = reader.byte();
                 std::array<GifByteType, 4> data{};
                 for (std::size_t i = 0; i < size; ++i) {
@@ -390,23 +417,23 @@ std::optional<std::vector<GraphicsControlBlock>> frame_controls(std::span<const 
                     if (i < data.size())
                         data[i] = b;
                 }
-                GraphicsControlBlock control;
+                GraphicsControlBlock control{};
                 if (DGifExtensionToGCB(size, data.data(), &control) != GIF_OK)
-                    return std::nullopt;
+                    return readable = false;
                 pending = control;
+                pending_read = true;
             }
             reader.sub_block_bytes();
-        } else if (introducer == kImage) {
-            controls.push_back(pending.value_or(kDefaults));
-            pending.reset();
-            reader.skip(8); // place and size
-            reader.skip_colour_table(reader.byte());
-            reader.skip(1); // LZW minimum code size
-            reader.sub_block_bytes();
-        } else {
-            break;
-        }
-    }
+            return true;
+        },
+        [&](unsigned width, unsigned height, BlockReader& reader) {
+            controls.push_back(pending);
+            pending = kDefaults;
+            pending_read = false;
+            return readable = data_can_hold(width, height, reader.sub_block_bytes());
+        });
+    if (!readable)
+        return std::nullopt;
     return controls;
 }
 
@@ -520,8 +547,8 @@ private:
 std::optional<Picture> decode_lasting_gif(std::span<const std::uint8_t> bytes)
 {
     std::optional<std::vector<GraphicsControlBlock>> controls = frame_controls(bytes);
-    if (!controls || controls->size() < 2 || !gif_can_hold_declared_frames(bytes))
-        return decode_gif(bytes); // a still picture has nothing to wait for
+    if (!controls || controls->size() < 2)
+        return decode_gif(bytes); // a still picture has nothing to wait for; bytes that fail are refused there
     std::vector<int> delays;
     for (const GraphicsControlBlock& control : *controls)
         delays.push_back(delay_ms(control));

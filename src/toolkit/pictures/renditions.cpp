@@ -38,27 +38,33 @@ DisplayPictures::DisplayPictures(std::vector<PictureRenditions> built_in, int sc
     VERIFY(scale >= 1 && scale <= kMaxDisplayScale, "a display scale is 1, 2 or 3");
 }
 
+std::optional<std::size_t> DisplayPictures::find_built_in(std::span<const std::uint8_t> bytes) const
+{
+    for (std::size_t i = 0; i < m_built_in.size(); ++i) {
+        std::span<const std::uint8_t> own = byte_string_contents(m_built_in[i].picture);
+        // The built-in bytes themselves, as a box that shows one hands back, match at once.
+        if (own.size() == bytes.size() &&
+            (own.data() == bytes.data() || std::equal(own.begin(), own.end(), bytes.begin())))
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::span<const std::uint8_t>> DisplayPictures::built_in_bytes(std::span<const std::uint8_t> bytes) const
 {
-    for (const PictureRenditions& built_in : m_built_in) {
-        std::span<const std::uint8_t> own = byte_string_contents(built_in.picture);
-        if (own.size() == bytes.size() && std::equal(own.begin(), own.end(), bytes.begin()))
-            return own;
-    }
+    if (std::optional<std::size_t> i = find_built_in(bytes))
+        return byte_string_contents(m_built_in[*i].picture);
     return std::nullopt;
 }
 
 std::optional<Picture> DisplayPictures::decode(std::span<const std::uint8_t> bytes)
 {
-    for (std::size_t i = 0; i < m_built_in.size(); ++i) {
-        std::span<const std::uint8_t> own = byte_string_contents(m_built_in[i].picture);
-        if (own.size() != bytes.size() || !std::equal(own.begin(), own.end(), bytes.begin()))
-            continue;
-        if (!m_decoded[i])
-            m_decoded[i] = decode_built_in(m_built_in[i], m_scale);
-        return m_decoded[i];
-    }
-    return decode_picture_on_demand(bytes);
+    std::optional<std::size_t> i = find_built_in(bytes);
+    if (!i)
+        return decode_picture_on_demand(bytes);
+    if (!m_decoded[*i])
+        m_decoded[*i] = decode_built_in(m_built_in[*i], m_scale);
+    return m_decoded[*i];
 }
 
 } // namespace toolkit

@@ -47,6 +47,9 @@ public:
     std::optional<Picture> decode(std::span<const std::uint8_t> bytes);
 
 private:
+    // Which built-in picture has exactly these bytes.
+    std::optional<std::size_t> find_built_in(std::span<const std::uint8_t> bytes) const;
+
     std::vector<PictureRenditions> m_built_in;
     std::vector<std::optional<Picture>> m_decoded; // by built-in picture, once decoded
     int m_scale = 1;
